@@ -1,0 +1,152 @@
+#pragma once
+// The base of every component. The engine calls its hooks at fixed moments of the frame
+// (see engine.h for the order):
+//
+//   awake        once, when its object first becomes active in the hierarchy
+//   onEnable     after awake, and each time it or its object is shown/enabled again
+//   start        once, before its first update (in the frame after it became active)
+//   fixedUpdate  every physics step (0.02 s of game time)
+//   update       every frame;  lateUpdate  after all updates and sequences of the frame
+//   onDisable    when it is disabled, its object hidden, or before it is destroyed
+//   onDestroy    when it goes away (end of frame after destroy(), or with its scene)
+//
+// Physics, visibility, image-effect and pointer hooks are fed by their subsystems.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object_ref.h"
+#include "engine/core/task.h"
+
+namespace bp {
+
+class SceneObject;
+class Transform;
+class Scene;
+class Engine;
+class Time;
+class Log;
+class Collider;
+struct Collision;
+class RenderTexture;
+struct PointerEvent;
+struct TypeInfo;
+
+// Declares the component's type name; put it at the top of every component class.
+#define BP_COMPONENT(Type)                                   \
+ public:                                                     \
+  static constexpr std::string_view kTypeName = #Type;      \
+  std::string_view typeName() const override { return kTypeName; }
+
+class Component : public EngineObject {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  virtual std::string_view typeName() const = 0;
+
+  SceneObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  Scene& scene() const;
+  Time& time() const;
+  Log& log() const;
+  // Writes one line to the debug log.
+  void debugLog(std::string_view line) const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void fixedUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onApplicationPause(bool paused) {}
+
+  // Physics (after each step): trigger enter/stay/exit with the other collider; collision begin.
+  virtual void onTriggerEnter(Collider& other) {}
+  virtual void onTriggerStay(Collider& other) {}
+  virtual void onTriggerExit(Collider& other) {}
+  virtual void onCollisionEnter(const Collision& collision) {}
+
+  // Rendering: a renderer on this object became visible to some camera / to none any more.
+  virtual void onBecameVisible() {}
+  virtual void onBecameInvisible() {}
+  // Image effect on a camera: draw `source` into `destination` (through a material).
+  // Return false if this component is not an image effect (the default).
+  virtual bool onRenderImage(RenderTexture& source, RenderTexture& destination) { return false; }
+
+  // Pointer events on a UI element of this object.
+  virtual void onPointerDown(const PointerEvent& e) {}
+  virtual void onPointerUp(const PointerEvent& e) {}
+  virtual void onPointerClick(const PointerEvent& e) {}
+  virtual void onBeginDrag(const PointerEvent& e) {}
+  virtual void onDrag(const PointerEvent& e) {}
+  virtual void onEndDrag(const PointerEvent& e) {}
+
+  // Timed sequences (task.h). Starting one on a hidden object logs and does nothing.
+  TaskHandle startTask(Task task);
+  void stopTask(TaskHandle& handle);  // also clears the handle
+  void stopAllTasks();
+  bool isRunning(TaskHandle handle) const;
+
+  // Delayed calls of a member function on game time, cancelled by naming the member.
+  template <class T>
+  void invoke(void (T::*fn)(), float delay) {
+    scheduleCall(static_cast<MemberFn>(fn), delay, -1.0f);
+  }
+  template <class T>
+  void invokeRepeating(void (T::*fn)(), float delay, float interval) {
+    scheduleCall(static_cast<MemberFn>(fn), delay, interval);
+  }
+  template <class T>
+  void cancelInvoke(void (T::*fn)()) {
+    cancelCalls(static_cast<MemberFn>(fn), false);
+  }
+  void cancelInvoke() { cancelCalls(nullptr, true); }
+  template <class T>
+  bool isInvoking(void (T::*fn)()) const {
+    return hasCall(static_cast<MemberFn>(fn));
+  }
+
+  // Destroys at the end of the frame.
+  void destroy(SceneObject& object) const;
+  void destroy(Component& component) const;
+
+  // --- engine internals ---
+  using MemberFn = void (Component::*)();
+  void setOwner(SceneObject& o) { owner_ = &o; }
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  bool enabledCalled() const { return enabledCalled_; }
+  // The object became active: awake if needed, then enable.
+  void activate();
+  // The object became inactive (or the component goes away): disable and stop sequences.
+  void deactivate();
+  void runStart();
+  void runDestroy();
+  void markDestroyPending() { destroyPending_ = true; }
+
+ private:
+  void scheduleCall(MemberFn fn, float delay, float interval);
+  void cancelCalls(MemberFn fn, bool all);
+  bool hasCall(MemberFn fn) const;
+  void callEnable();
+  void callDisable();
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran and onDisable has not since
+  bool destroyed_ = false;
+};
+
+}  // namespace bp

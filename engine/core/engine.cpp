@@ -1,0 +1,234 @@
+#include "engine/core/engine.h"
+
+#include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
+
+namespace bp {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      scheduler_(time_, log_),
+      assets_(log_),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
+      active_(std::make_unique<Scene>(*this, "")),
+      scenes_(*this) {
+  log_.setEcho(config_.echoLog);
+  for (auto& r : config_.assetRoots) assets_.addRoot(r);
+  registerTemplateLoader(assets_);
+}
+
+Engine::~Engine() {
+  for (auto& s : subsystems_) s->shutdown(*this);
+  notifySceneUnloading(*active_);
+  active_->clear();
+  persistent_->clear();
+  // Subsystems go in reverse order: later ones may use earlier ones.
+  while (!subsystems_.empty()) subsystems_.pop_back();
+}
+
+void Engine::reportHookError(Component& c, const char* hook, const char* what) {
+  log_.write(std::string("error in ") + std::string(c.typeName()) + "." + hook + " on '" +
+             c.gameObject().name() + "': " + what);
+}
+
+bool Engine::mayRun(const Component& c) const {
+  return pauseCount_ == 0 || c.gameObject().runsWhilePaused();
+}
+
+template <class F>
+void Engine::forEachRunnable(F&& f) {
+  for (Scene* s : {persistent_.get(), active_.get()}) {
+    auto& objects = s->objects();
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n && i < objects.size(); ++i) {
+      SceneObject* o = objects[i].get();
+      if (!o->activeInHierarchy()) continue;
+      if (pauseCount_ > 0 && !o->runsWhilePaused()) continue;
+      auto& comps = o->components();
+      const size_t m = comps.size();
+      for (size_t j = 0; j < m && j < comps.size(); ++j) {
+        Component* c = comps[j].get();
+        if (c->enabled() && c->started() && !c->destroyPending()) f(*c);
+      }
+    }
+  }
+}
+
+void Engine::queueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+
+void Engine::runPendingStarts() {
+  // Index loop: a start() may create objects whose components queue here too; they start now.
+  // Components behind an application pause wait for it to end.
+  std::vector<Ref<Component>> held;
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i].get();
+    if (!c || c->started() || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+    if (!mayRun(*c)) {
+      held.push_back(pendingStarts_[i]);
+      continue;
+    }
+    c->runStart();
+  }
+  pendingStarts_ = std::move(held);
+}
+
+void Engine::frame(double rawSeconds) {
+  const bool paused = pauseCount_ > 0;
+  time_.beginFrame(rawSeconds, paused);
+
+  // 1. Platform events, then pointer events.
+  for (auto& s : subsystems_) s->pollEvents(*this);
+  for (auto& s : subsystems_) s->dispatchPointerEvents(*this);
+
+  // 2. Pending starts.
+  runPendingStarts();
+
+  // 3. Physics, one fixed step at a time.
+  if (!paused) {
+    double& debt = time_.physicsDebt();
+    const double step = Time::kFixedStep;
+    while (debt >= step - 1e-9) {
+      debt -= step;
+      time_.beginFixedStep();
+      forEachRunnable([&](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+      for (auto& s : subsystems_) s->fixedStep(*this, static_cast<float>(step));
+      time_.endFixedStep();
+    }
+    if (debt < 0) debt = 0;
+  }
+
+  // 4. Update.
+  forEachRunnable([&](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+
+  // 5. Sequences and delayed calls.
+  auto mayRunFn = [this](const Component& c) { return mayRun(c); };
+  scheduler_.runFrame(mayRunFn);
+
+  // 6. Late update.
+  forEachRunnable([&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+
+  // 7. Render.
+  for (auto& s : subsystems_) s->render(*this);
+
+  // 8. End of frame sequences.
+  scheduler_.runEndOfFrame(mayRunFn);
+
+  // 9. Deferred destruction, then a requested scene change.
+  processDestroyQueue();
+  scenes_.applyPending();
+
+  // 10. Subsystems' end of frame (the store flush).
+  for (auto& s : subsystems_) s->endFrame(*this);
+  time_.endFrame();
+}
+
+void Engine::processDestroyQueue() {
+  // onDestroy may destroy more; loop until quiet.
+  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty());
+       ++round) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& r : comps)
+      if (Component* c = r.get()) c->gameObject().removeComponent(*c);
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& r : objs)
+      if (SceneObject* o = r.get()) o->teardown();
+    active_->freeDestroyed();
+    persistent_->freeDestroyed();
+  }
+}
+
+void Engine::destroy(SceneObject& object) {
+  if (object.destroyPending()) return;
+  object.markDestroyPending();
+  destroyObjects_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroyPending()) return;
+  component.markDestroyPending();
+  destroyComponents_.emplace_back(&component);
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+  SceneObject& root = object.transform().root().gameObject();
+  if (&root.scene() == persistent_.get()) return;
+  root.scene().moveTo(root, *persistent_);
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+  if (SceneObject* o = active_->findWithTag(tag)) return o;
+  return persistent_->findWithTag(tag);
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+  auto out = active_->findAllWithTag(tag);
+  for (SceneObject* o : persistent_->findAllWithTag(tag)) out.push_back(o);
+  return out;
+}
+
+SceneObject* Engine::find(std::string_view nameOrPath) const {
+  if (SceneObject* o = active_->find(nameOrPath)) return o;
+  return persistent_->find(nameOrPath);
+}
+
+SceneObject* Engine::instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent) {
+  std::string error;
+  Scene& s = parent ? parent->scene() : *active_;
+  SceneObject* o = instantiateTemplate(s, t, parent, &position, &rotation, &error);
+  if (!o) log_.write("cannot copy template '" + t.name + "': " + error);
+  return o;
+}
+
+SceneObject* Engine::instantiate(const Template& t, SceneObject* parent) {
+  std::string error;
+  Scene& s = parent ? parent->scene() : *active_;
+  SceneObject* o = instantiateTemplate(s, t, parent, nullptr, nullptr, &error);
+  if (!o) log_.write("cannot copy template '" + t.name + "': " + error);
+  return o;
+}
+
+void Engine::pushPause() {
+  if (pauseCount_++ != 0) return;
+  for (auto& s : subsystems_) s->applicationPaused(*this, true);
+  for (Scene* sc : {persistent_.get(), active_.get()})
+    for (size_t i = 0; i < sc->objects().size(); ++i) {
+      SceneObject* o = sc->objects()[i].get();
+      if (!o->activeInHierarchy()) continue;
+      for (size_t j = 0; j < o->components().size(); ++j) {
+        Component* c = o->components()[j].get();
+        if (c->isActiveAndEnabled()) guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(true); });
+      }
+    }
+}
+
+void Engine::popPause() {
+  if (pauseCount_ == 0 || --pauseCount_ != 0) return;
+  for (auto& s : subsystems_) s->applicationPaused(*this, false);
+  for (Scene* sc : {persistent_.get(), active_.get()})
+    for (size_t i = 0; i < sc->objects().size(); ++i) {
+      SceneObject* o = sc->objects()[i].get();
+      if (!o->activeInHierarchy()) continue;
+      for (size_t j = 0; j < o->components().size(); ++j) {
+        Component* c = o->components()[j].get();
+        if (c->isActiveAndEnabled()) guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(false); });
+      }
+    }
+}
+
+void Engine::notifySceneUnloading(Scene& s) {
+  for (auto& sub : subsystems_) sub->sceneUnloading(*this, s);
+}
+void Engine::notifySceneLoaded(Scene& s) {
+  for (auto& sub : subsystems_) sub->sceneLoaded(*this, s);
+}
+
+void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
+  notifySceneUnloading(*active_);
+  active_->clear();
+  active_ = std::move(scene);
+}
+
+}  // namespace bp

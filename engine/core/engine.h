@@ -1,0 +1,165 @@
+#pragma once
+// The engine: clocks, scenes, objects, sequences and the subsystems, run one frame at a time.
+//
+// The order of one frame (Engine::frame), kept true here and nowhere else:
+//
+//   1. Platform events: each subsystem's pollEvents (input state: touches, keys pressed and
+//      released this frame, accelerometer, axes), then dispatchPointerEvents (UI elements).
+//   2. Pending starts: components that became active since the last frame get start() before
+//      their first update. (Awake and enable ran when they appeared.)
+//   3. Physics: while the scaled time owed to physics holds a fixed step (0.02 s): fixedUpdate of
+//      every component, then each subsystem's fixedStep (one Bullet step, then its buffered
+//      trigger enter/stay/exit and collision-begin events).
+//   4. update() of every enabled, started component on an active object.
+//   5. Sequences waiting for the next frame or whose wait ran out resume; due delayed calls run.
+//   6. lateUpdate().
+//   7. Render: each subsystem's render (cameras in depth order, visibility events, image effects,
+//      then the UI layer).
+//   8. Sequences waiting for the end of the frame resume.
+//   9. Deferred destruction; a requested scene change happens here (the old scene is torn down,
+//      the new one built; its components start next frame).
+//  10. Each subsystem's endFrame (the store flushes what changed, at most about once a second).
+//
+// Game time is scaled by the time scale; at 0 the physics, the game clock, game-time sequences and
+// delayed calls stand still while real-time waits and the UI go on. The frame time is capped at
+// 1/3 s. While the application is paused (pushPause) no game time passes and only objects that
+// run while paused (an overlay) are updated; rendering goes on.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/screen.h"
+#include "engine/core/subsystem.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+
+namespace bp {
+
+struct Template;
+
+struct EngineConfig {
+  std::vector<std::filesystem::path> assetRoots;
+  bool echoLog = true;  // print log lines (tests keep them in memory only)
+  bool devMode = false;  // --dev: developer keys
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return config_; }
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TypeRegistry& types() { return types_; }
+  Assets& assets() { return assets_; }
+  SceneManager& scenes() { return scenes_; }
+  Screen& screen() { return screen_; }
+
+  Scene& scene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+
+  // Subsystems run in the frame in the order added; each is also a service of its own type.
+  template <class T>
+  T& addSubsystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    provide<T>(&ref);
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  // Makes `service` findable by type (the store, the input state, the physics world...).
+  template <class T>
+  void provide(T* service) {
+    services_[typeid(T)] = service;
+  }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // One frame of `rawSeconds` of real time, in the order written above.
+  void frame(double rawSeconds);
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // The application is covered (window lost focus, a full-screen advertisement). Counted: every
+  // push needs its pop.
+  void pushPause();
+  void popPause();
+  bool applicationPaused() const { return pauseCount_ > 0; }
+
+  // Objects in the active scene, then in the persistent one.
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  SceneObject* find(std::string_view nameOrPath) const;
+
+  // A copy of a template at a pose, named after it with "(Clone)" appended. Logs and returns
+  // nullptr if the template is broken.
+  SceneObject* instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+  SceneObject* instantiate(const Template& t, SceneObject* parent = nullptr);
+  // Destruction takes effect at the end of the frame.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // Keeps a root object (and its subtree) alive across scene loads.
+  void keepAcrossLoads(SceneObject& object);
+
+  // --- internals used by objects, components and the scene manager ---
+  void queueStart(Component& c);
+  bool mayRun(const Component& c) const;
+  void replaceActiveScene(std::unique_ptr<Scene> scene);
+  void notifySceneUnloading(Scene& s);
+  void notifySceneLoaded(Scene& s);
+  // Runs a component hook, logging instead of crashing when it throws.
+  template <class F>
+  void guarded(Component& c, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      reportHookError(c, hook, e.what());
+    }
+  }
+
+ private:
+  template <class F>
+  void forEachRunnable(F&& f);
+  void runPendingStarts();
+  void processDestroyQueue();
+  void reportHookError(Component& c, const char* hook, const char* what);
+
+  EngineConfig config_;
+  Log log_;
+  Time time_;
+  Scheduler scheduler_;
+  TypeRegistry types_;
+  Assets assets_;
+  Screen screen_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  int pauseCount_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace bp

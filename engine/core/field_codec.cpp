@@ -1,0 +1,114 @@
+#include "engine/core/field_codec.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+
+namespace bp {
+
+const char* jsonTypeName(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::string: return "a string";
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+double readNumber(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + jsonTypeName(j));
+  const double v = j.get<double>();
+  if (!std::isfinite(v)) ctx.fail("number is not finite");
+  return v;
+}
+
+void readObjectRef(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx) {
+  out = nullptr;
+  if (j.is_null()) return;
+  if (!j.is_string()) ctx.fail(std::string("expected an object path, got ") + jsonTypeName(j));
+  Ref<SceneObject>* slot = &out;
+  ctx.deferRef(j.get<std::string>(), [slot](SceneObject* o) -> std::string {
+    *slot = o;
+    return "";
+  });
+}
+
+Component* componentOf(SceneObject& o, bool (*matches)(Component*)) {
+  for (auto& c : o.components())
+    if (matches(c.get())) return c.get();
+  return nullptr;
+}
+
+namespace {
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float ch[4] = {1, 1, 1, 1};
+      bool ok = true;
+      const size_t pairs = (s.size() - 1) / 2;
+      for (size_t n = 0; n < pairs; ++n) {
+        const size_t i = 1 + 2 * n;
+        const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) ok = false;
+        ch[n] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      if (ok) {
+        out = Color(ch[0], ch[1], ch[2], ch[3]);
+        return;
+      }
+    }
+    ctx.fail("expected a colour like \"#RRGGBB\" or [r, g, b, a], got \"" + s + "\"");
+  }
+  float c[4] = {1, 1, 1, 1};
+  readFloats<4>(j, c, ctx, 3);
+  out = Color(c[0], c[1], c[2], c[3]);
+}
+
+Assets& LoadContext::assets() const { return engine.assets(); }
+
+std::string LoadContext::where() const {
+  std::string w = file + ": object '" + objectPath + "'";
+  if (!component.empty()) w += ": " + component;
+  if (!field.empty()) w += (component.empty() ? ": " : ".") + field;
+  return w;
+}
+
+void LoadContext::fail(const std::string& what) const { throw LoadError(where() + ": " + what); }
+
+void LoadContext::deferRef(std::string path, std::function<std::string(SceneObject*)> assign) {
+  fixups_.push_back(Fixup{std::move(path), scope, where(), std::move(assign)});
+}
+
+void LoadContext::resolveRefs() {
+  for (auto& f : fixups_) {
+    SceneObject* target = nullptr;
+    if (f.scope) {
+      if (f.path == ".")
+        target = f.scope;
+      else if (Transform* t = f.scope->transform().find(f.path))
+        target = &t->gameObject();
+    } else {
+      target = scene.findByPath(f.path);
+    }
+    if (!target) throw LoadError(f.where + ": no object '" + f.path + "'");
+    const std::string err = f.assign(target);
+    if (!err.empty()) throw LoadError(f.where + ": '" + f.path + "': " + err);
+  }
+  fixups_.clear();
+}
+
+}  // namespace bp

@@ -1,0 +1,269 @@
+#include "engine/core/scene_loader.h"
+
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/core/field_codec.h"
+#include "engine/core/template.h"
+
+namespace bp {
+
+namespace {
+
+using nlohmann::json;
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name", "tag", "active", "position", "rotation", "scale", "components",
+    "children", "template", "overrides", "runsWhilePaused", "comment"};
+
+struct Builder {
+  LoadContext& ctx;
+  std::vector<SceneObject*> created;  // roots made by this build, for clean-up on failure
+
+  void applyPose(SceneObject& o, const json& spec) {
+    if (spec.contains("position")) {
+      Vec3 p{};
+      FieldCodec<Vec3>::read(spec["position"], p, ctx);
+      o.transform().setLocalPosition(p);
+    }
+    if (spec.contains("rotation")) {
+      Vec3 e{};
+      FieldCodec<Vec3>::read(spec["rotation"], e, ctx);
+      o.transform().setLocalEulerAngles(e);
+    }
+    if (spec.contains("scale")) {
+      Vec3 s{};
+      FieldCodec<Vec3>::read(spec["scale"], s, ctx);
+      o.transform().setLocalScale(s);
+    }
+  }
+
+  void fillFields(Component& c, const TypeInfo& type, const json& spec) {
+    for (auto& [key, value] : spec.items()) {
+      if (key == "type" || key == "enabled" || key == "comment") continue;
+      const FieldInfo* f = type.field(key);
+      ctx.field = key;
+      if (!f) ctx.fail("unknown field");
+      f->read(c, value, ctx);
+    }
+    ctx.field.clear();
+  }
+
+  void addComponent(SceneObject& o, const json& spec) {
+    ctx.component.clear();
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+      ctx.fail("a component needs a \"type\"");
+    const std::string type = spec["type"].get<std::string>();
+    const TypeInfo* info = ctx.engine.types().find(type);
+    if (!info) ctx.fail("unknown component type '" + type + "'");
+    ctx.component = type;
+    auto c = info->create();
+    Component& ref = o.addComponent(std::move(c));
+    if (spec.contains("enabled")) {
+      bool on = true;
+      ctx.field = "enabled";
+      FieldCodec<bool>::read(spec["enabled"], on, ctx);
+      ref.setEnabled(on);
+    }
+    fillFields(ref, *info, spec);
+    ctx.component.clear();
+  }
+
+  // Component fields set on objects inside a template copy: {"Wheels/FL": {"WheelCollider": {...}}}
+  void applyOverrides(SceneObject& root, const json& overrides) {
+    if (!overrides.is_object()) ctx.fail("\"overrides\" must be an object");
+    for (auto& [path, byType] : overrides.items()) {
+      SceneObject* target = &root;
+      if (!path.empty() && path != ".") {
+        Transform* t = root.transform().find(path);
+        if (!t) ctx.fail("override names no object '" + path + "' in the template");
+        target = &t->gameObject();
+      }
+      if (!byType.is_object()) ctx.fail("override of '" + path + "' must be an object");
+      for (auto& [type, fields] : byType.items()) {
+        const TypeInfo* info = ctx.engine.types().find(type);
+        if (!info) ctx.fail("unknown component type '" + type + "'");
+        Component* c = findComponentByType(*target, type);
+        if (!c) ctx.fail("'" + path + "' has no " + type + " to override");
+        ctx.component = type;
+        if (!fields.is_object()) ctx.fail("override fields must be an object");
+        fillFields(*c, *info, fields);
+        if (fields.contains("enabled")) {
+          bool on = true;
+          FieldCodec<bool>::read(fields["enabled"], on, ctx);
+          c->setEnabled(on);
+        }
+        ctx.component.clear();
+      }
+    }
+  }
+
+  SceneObject& build(const json& spec, SceneObject* parent, int depth) {
+    if (!spec.is_object()) ctx.fail(std::string("an object must be a JSON object, got ") + jsonTypeName(spec));
+    if (depth > scene_limits::kMaxObjectDepth)
+      ctx.fail("objects nested deeper than " + std::to_string(scene_limits::kMaxObjectDepth));
+    for (auto& [key, _] : spec.items())
+      if (!kObjectKeys.count(key)) ctx.fail("unknown object key '" + key + "'");
+
+    const std::string parentPath = ctx.objectPath;
+    std::string name = "GameObject";
+    if (spec.contains("name")) FieldCodec<std::string>::read(spec["name"], name, ctx);
+
+    SceneObject* obj = nullptr;
+    if (spec.contains("template")) {
+      std::string tname;
+      FieldCodec<std::string>::read(spec["template"], tname, ctx);
+      std::string err;
+      auto t = ctx.engine.assets().load<Template>(tname, &err);
+      if (!t) ctx.fail(err);
+      // Inside the template, references are relative to the copy's root.
+      SceneObject* outerScope = ctx.scope;
+      const std::string outerFile = ctx.file;
+      ctx.file = t->file;
+      ctx.objectPath = "";
+      auto rootSpec = t->root;
+      SceneObject& root = buildPlain(rootSpec, parent, depth, /*templateRoot=*/true);
+      ctx.file = outerFile;
+      ctx.scope = outerScope;
+      obj = &root;
+      if (!spec.contains("name")) name = root.name();
+      obj->setName(name);
+      ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+      applyCommon(*obj, spec);
+      if (spec.contains("overrides")) applyOverrides(*obj, spec["overrides"]);
+    } else {
+      obj = &buildPlain(spec, parent, depth, false);
+    }
+    ctx.objectPath = parentPath;
+    return *obj;
+  }
+
+  void applyCommon(SceneObject& o, const json& spec) {
+    if (spec.contains("tag")) {
+      std::string tag;
+      FieldCodec<std::string>::read(spec["tag"], tag, ctx);
+      o.setTag(tag);
+    }
+    if (spec.contains("active")) {
+      bool on = true;
+      FieldCodec<bool>::read(spec["active"], on, ctx);
+      o.setActive(on);
+    }
+    if (spec.contains("runsWhilePaused")) {
+      bool on = false;
+      FieldCodec<bool>::read(spec["runsWhilePaused"], on, ctx);
+      o.setRunsWhilePaused(on);
+    }
+    applyPose(o, spec);
+    if (spec.contains("components")) {
+      if (!spec["components"].is_array()) ctx.fail("\"components\" must be a list");
+      for (auto& c : spec["components"]) addComponent(o, c);
+    }
+    if (spec.contains("children")) {
+      if (!spec["children"].is_array()) ctx.fail("\"children\" must be a list");
+      const std::string path = ctx.objectPath;
+      int depth = 0;
+      for (const Transform* t = &o.transform(); t; t = t->parent()) ++depth;
+      for (auto& c : spec["children"]) {
+        build(c, &o, depth);
+        ctx.objectPath = path;
+      }
+    }
+  }
+
+  SceneObject& buildPlain(const json& spec, SceneObject* parent, int depth, bool templateRoot) {
+    if (!spec.is_object()) ctx.fail("a template must hold one object");
+    // "template" and "overrides" only make sense where a template is placed (see build()).
+    for (auto& [key, _] : spec.items())
+      if (!kObjectKeys.count(key) || key == "template" || key == "overrides")
+        ctx.fail("unknown object key '" + key + "'");
+    std::string name = "GameObject";
+    if (spec.contains("name")) FieldCodec<std::string>::read(spec["name"], name, ctx);
+    const std::string parentPath = ctx.objectPath;
+    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    SceneObject& o = ctx.scene.createObject(name, parent, /*live=*/false);
+    if (!parent) created.push_back(&o);
+    if (templateRoot) ctx.scope = &o;
+    applyCommon(o, spec);
+    (void)depth;
+    ctx.objectPath = parentPath;
+    return o;
+  }
+
+  void discard() {
+    for (SceneObject* o : created) {
+      o->markDestroyPending();
+    }
+    ctx.scene.freeDestroyed();
+    created.clear();
+  }
+};
+
+}  // namespace
+
+LoadResult parseSceneJson(std::string_view text, const std::string& file, json& out) {
+  if (text.size() > scene_limits::kMaxFileBytes)
+    return {false, file + ": file is larger than " + std::to_string(scene_limits::kMaxFileBytes) + " bytes"};
+  bool tooDeep = false;
+  auto cb = [&](int depth, json::parse_event_t, json&) {
+    if (depth > scene_limits::kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    out = json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const json::exception& e) {
+    if (tooDeep) return {false, file + ": nested deeper than " + std::to_string(scene_limits::kMaxJsonDepth) + " levels"};
+    return {false, file + ": not valid JSON: " + e.what()};
+  }
+  if (tooDeep) return {false, file + ": nested deeper than " + std::to_string(scene_limits::kMaxJsonDepth) + " levels"};
+  return {};
+}
+
+LoadResult loadSceneObjects(Scene& scene, const json& doc, const std::string& file) {
+  LoadContext ctx(scene.engine(), scene, file);
+  Builder b{ctx};
+  try {
+    if (!doc.is_object()) ctx.fail("a scene file must hold a JSON object");
+    for (auto& [key, _] : doc.items())
+      if (key != "objects" && key != "name" && key != "comment") ctx.fail("unknown scene key '" + key + "'");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.fail("a scene needs an \"objects\" list");
+    for (auto& spec : doc["objects"]) {
+      ctx.objectPath.clear();
+      ctx.scope = nullptr;
+      b.build(spec, nullptr, 0);
+    }
+    ctx.objectPath.clear();
+    ctx.resolveRefs();
+  } catch (const LoadError& e) {
+    b.discard();
+    return {false, e.what()};
+  } catch (const std::exception& e) {
+    b.discard();
+    return {false, file + ": " + e.what()};
+  }
+  for (SceneObject* root : b.created) root->goLive();
+  return {};
+}
+
+SceneObject* instantiateTemplate(Scene& scene, const Template& t, SceneObject* parent,
+                                 const Vec3* position, const Quat* rotation, std::string* error) {
+  LoadContext ctx(scene.engine(), scene, t.file);
+  Builder b{ctx};
+  SceneObject* root = nullptr;
+  try {
+    root = &b.buildPlain(t.root, parent, 0, true);
+    if (parent) b.created.push_back(root);  // buildPlain records only roots for clean-up
+    root->setName(root->name() + "(Clone)");
+    if (position) root->transform().setPosition(*position);
+    if (rotation) root->transform().setRotation(*rotation);
+    ctx.resolveRefs();
+  } catch (const LoadError& e) {
+    if (error) *error = e.what();
+    b.discard();
+    return nullptr;
+  }
+  root->goLive();
+  return root;
+}
+
+}  // namespace bp

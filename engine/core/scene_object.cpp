@@ -1,0 +1,114 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
+namespace bp {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+  // Children are owned by the scene, not by their parent; just cut the links.
+  for (Transform* c : std::vector<Transform*>(transform_.children())) c->setParent(nullptr, false);
+  transform_.setParent(nullptr, false);
+}
+
+Engine& SceneObject::engine() const { return scene_->engine(); }
+
+bool SceneObject::runsWhilePaused() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (t->gameObject().runsWhilePaused_) return true;
+  return false;
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!live_) return;
+  const Transform* p = transform_.parent();
+  updateHierarchyActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void SceneObject::updateHierarchyActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_ && !tornDown_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Index loops: a hook may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (now)
+      c->activate();
+    else
+      c->deactivate();
+  }
+  const auto children = transform_.children();
+  for (Transform* c : children) c->gameObject().updateHierarchyActive(now);
+}
+
+void SceneObject::parentChanged() {
+  if (!live_) return;
+  const Transform* p = transform_.parent();
+  updateHierarchyActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void SceneObject::goLive() {
+  // Mark the whole subtree live first, then switch it on from the top.
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->live_ = true;
+    o->activeInHierarchy_ = false;
+    for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+  }
+  const Transform* p = transform_.parent();
+  updateHierarchyActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> c) {
+  c->setOwner(*this);
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (activeInHierarchy()) ref.activate();
+  return ref;
+}
+
+void SceneObject::markDestroyPending() {
+  destroyPending_ = true;
+  for (Transform* c : transform_.children()) c->gameObject().markDestroyPending();
+}
+
+void SceneObject::removeComponent(Component& c) {
+  c.deactivate();
+  c.runDestroy();
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [&](auto& p) { return p.get() == &c; }),
+                    components_.end());
+}
+
+void SceneObject::teardown() {
+  if (tornDown_) return;
+  // Every component of the subtree is disabled first, then all are destroyed.
+  std::vector<SceneObject*> subtree;
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    subtree.push_back(o);
+    for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+  }
+  for (SceneObject* o : subtree) {
+    o->destroyPending_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->deactivate();
+  }
+  for (SceneObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->runDestroy();
+    o->activeInHierarchy_ = false;
+    o->tornDown_ = true;
+  }
+}
+
+}  // namespace bp

@@ -1,0 +1,27 @@
+#pragma once
+// What the game may know of the screen: its size in pixels and the graphics quality level.
+// The platform backend keeps it current; the headless backend reports a fixed size.
+
+namespace bp {
+
+struct Screen {
+  int width = 1280;
+  int height = 720;
+  bool fullScreen = false;
+  float dpi = 96.0f;
+  int qualityLevel = 3;  // 0..5
+  // The last resolution the game asked for, which the backend applies when it can.
+  int requestedWidth = 0;
+  int requestedHeight = 0;
+  bool requestedFullScreen = false;
+  bool resolutionRequested = false;
+
+  void setResolution(int w, int h, bool full) {
+    requestedWidth = w;
+    requestedHeight = h;
+    requestedFullScreen = full;
+    resolutionRequested = true;
+  }
+};
+
+}  // namespace bp
