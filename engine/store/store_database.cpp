@@ -1,0 +1,194 @@
+#include "engine/store/store_database.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace bp {
+
+namespace {
+
+// float_value has no declared type on purpose: a REAL column would store whole numbers as
+// integers on disk and lose the sign of -0.0. SQLite turns NaN into NULL, read back as NaN.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS store ("
+    "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, int_value INTEGER, float_value"
+    ") WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, type, int_value, float_value FROM store";
+constexpr const char* kPut =
+    "INSERT OR REPLACE INTO store (key, type, int_value, float_value) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kErase = "DELETE FROM store WHERE key = ?1";
+constexpr const char* kEraseAll = "DELETE FROM store";
+
+// Another process (a second copy of the game, a backup tool) may hold the lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+bool damageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+bool StoreValue::sameAs(const StoreValue& other) const {
+  if (type != other.type) return false;
+  if (type == Type::Int) return i == other.i;
+  return std::bit_cast<uint32_t>(f) == std::bit_cast<uint32_t>(other.f);
+}
+
+void StoreDatabase::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
+void StoreDatabase::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+StoreDatabase::StoreDatabase(sqlite3* db) : db_(db) {}
+StoreDatabase::~StoreDatabase() = default;
+
+std::unique_ptr<StoreDatabase> StoreDatabase::open(const std::filesystem::path& file, const RowFn& row,
+                                                   Outcome& outcome) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // SQLite hands out a handle even when opening fails; owning it at once closes it on every path.
+  std::unique_ptr<StoreDatabase> db(new StoreDatabase(raw));
+  auto fail = [&](int code, Status status, std::string message) {
+    outcome.status = status;
+    outcome.message = message.empty() ? sqlite3_errstr(code) : std::move(message);
+    return nullptr;
+  };
+  auto failWith = [&](int code, bool schemaStep) {
+    // A table that exists under our name but cannot be read as ours is as good as damaged.
+    bool damaged = damageCode(code) || (schemaStep && (code & 0xff) == SQLITE_ERROR);
+    return fail(code, damaged ? Status::Damaged : Status::Unavailable, raw ? sqlite3_errmsg(raw) : "");
+  };
+  if (rc != SQLITE_OK) return failWith(rc, false);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+  std::string text;
+  if ((rc = db->queryText("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) return failWith(rc, false);
+  if ((rc = db->queryText("PRAGMA synchronous=FULL", text)) != SQLITE_OK) return failWith(rc, false);
+  if ((rc = db->queryText("PRAGMA quick_check", text)) != SQLITE_OK) return failWith(rc, false);
+  if (text != "ok") return fail(SQLITE_CORRUPT, Status::Damaged, "quick_check: " + text);
+
+  if ((rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return failWith(rc, true);
+  if ((rc = db->loadRows(row)) != SQLITE_OK) return failWith(rc, true);
+
+  if ((rc = db->prepare(kPut, db->put_)) != SQLITE_OK || (rc = db->prepare(kErase, db->erase_)) != SQLITE_OK ||
+      (rc = db->prepare(kEraseAll, db->eraseAll_)) != SQLITE_OK ||
+      (rc = db->prepare("BEGIN IMMEDIATE", db->begin_)) != SQLITE_OK ||
+      (rc = db->prepare("COMMIT", db->commit_)) != SQLITE_OK ||
+      (rc = db->prepare("ROLLBACK", db->rollback_)) != SQLITE_OK)
+    return failWith(rc, true);
+
+  outcome = {};
+  return db;
+}
+
+int StoreDatabase::prepare(const char* sql, Statement& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  out.reset(stmt);
+  return rc;
+}
+
+int StoreDatabase::queryText(const char* sql, std::string& out) {
+  Statement stmt;
+  int rc = prepare(sql, stmt);
+  if (rc != SQLITE_OK) return rc;
+  out.clear();
+  rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_ROW) {
+    if (const unsigned char* t = sqlite3_column_text(stmt.get(), 0)) out = reinterpret_cast<const char*>(t);
+    return SQLITE_OK;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int StoreDatabase::loadRows(const RowFn& row) {
+  Statement stmt;
+  int rc = prepare(kSelectAll, stmt);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_stmt* s = stmt.get();
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    auto key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    std::string_view keyView(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    auto type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    std::string_view typeView = type ? type : "";
+    if (typeView == "int" && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+        row(keyView, StoreValue::ofInt(static_cast<int32_t>(v)));
+        continue;
+      }
+    } else if (typeView == "float") {
+      int column = sqlite3_column_type(s, 3);
+      if (column == SQLITE_NULL) {
+        row(keyView, StoreValue::ofFloat(std::numeric_limits<float>::quiet_NaN()));
+        continue;
+      }
+      if (column == SQLITE_FLOAT || column == SQLITE_INTEGER) {
+        // Every value written here came from a float, so narrowing it back is exact.
+        row(keyView, StoreValue::ofFloat(static_cast<float>(sqlite3_column_double(s, 3))));
+        continue;
+      }
+    }
+    ++skippedRows_;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool StoreDatabase::run(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+  error_ = sqlite3_errmsg(db_.get());
+  if (error_.empty() || error_ == "not an error") error_ = sqlite3_errstr(rc);
+  return false;
+}
+
+bool StoreDatabase::begin() { return run(begin_.get()); }
+bool StoreDatabase::commit() { return run(commit_.get()); }
+bool StoreDatabase::eraseAll() { return run(eraseAll_.get()); }
+
+void StoreDatabase::rollback() {
+  // A failed COMMIT may already have ended the transaction.
+  if (!sqlite3_get_autocommit(db_.get())) {
+    std::string keep = error_;
+    run(rollback_.get());
+    error_ = std::move(keep);
+  }
+}
+
+namespace {
+// A null pointer would bind SQL NULL, so the empty key gets a real (empty) text.
+void bindKey(sqlite3_stmt* s, std::string_view key) {
+  sqlite3_bind_text(s, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+}  // namespace
+
+bool StoreDatabase::put(std::string_view key, const StoreValue& value) {
+  sqlite3_stmt* s = put_.get();
+  bindKey(s, key);
+  if (value.type == StoreValue::Type::Int) {
+    sqlite3_bind_text(s, 2, "int", 3, SQLITE_STATIC);
+    sqlite3_bind_int(s, 3, value.i);
+    sqlite3_bind_null(s, 4);
+  } else {
+    sqlite3_bind_text(s, 2, "float", 5, SQLITE_STATIC);
+    sqlite3_bind_null(s, 3);
+    if (std::isnan(value.f))
+      sqlite3_bind_null(s, 4);
+    else
+      sqlite3_bind_double(s, 4, static_cast<double>(value.f));
+  }
+  return run(s);
+}
+
+bool StoreDatabase::erase(std::string_view key) {
+  sqlite3_stmt* s = erase_.get();
+  bindKey(s, key);
+  return run(s);
+}
+
+}  // namespace bp
