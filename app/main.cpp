@@ -1,1 +1,69 @@
-int main() { return 0; }
+// The game binary: command line, backend choice, first scene.
+
+#include <cstdio>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "app/runtime.h"
+#include "app/window_runner.h"
+#include "engine/store/store.h"
+
+namespace {
+
+std::string firstScene(bp::Engine& engine, const bp::Options& o) {
+  if (!o.scene.empty()) return o.scene;
+  for (const char* name : {"Splash", "GamePlay", "TestScene"})
+    if (engine.scenes().exists(name)) return name;
+  return "GamePlay";
+}
+
+int runHeadless(bp::Engine& engine, const bp::Options& o) {
+  const int frames = o.frames < 0 ? 600 : o.frames;
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(o.dt);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = bp::parseOptions(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "baypark: %s\n", error.c_str());
+    return 2;
+  }
+  const bp::Options& o = *parsed;
+  if (o.help) {
+    std::fputs(bp::optionsHelp().c_str(), stdout);
+    return 0;
+  }
+
+  bp::RuntimeConfig rc;
+  if (!o.assetsDir.empty()) {
+    rc.assetRoots = bp::defaultAssetRoots();
+    rc.assetRoots.front() = o.assetsDir;
+  }
+  rc.storeFile = (o.dataDir.empty() ? bp::defaultDataDir() : std::filesystem::path(o.dataDir)) / "saved-state.db";
+  rc.logFile = o.logFile;
+  rc.devMode = o.dev;
+  rc.noAds = o.noAds;
+  rc.headless = o.headless;
+  auto engine = bp::createEngine(rc);
+
+  if (!bp::seedStore(bp::storeOf(*engine), o.sets, error)) {
+    std::fprintf(stderr, "baypark: %s\n", error.c_str());
+    return 2;
+  }
+
+  const std::string scene = firstScene(*engine, o);
+  if (!engine->scenes().loadNow(scene)) return 1;
+
+  const int status = o.headless ? runHeadless(*engine, o) : bp::runWindowed(*engine, o);
+
+  bp::Store& store = bp::storeOf(*engine);
+  store.flush();
+  if (o.dumpStore) std::cout << store.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  return status;
+}

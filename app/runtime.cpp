@@ -1,0 +1,75 @@
+#include "app/runtime.h"
+
+#include <cstdlib>
+
+#include "engine/input/input.h"
+#include "engine/store/store.h"
+#include "engine/store/store_flusher.h"
+#include "game/game_types.h"
+
+namespace bp {
+
+std::vector<std::filesystem::path> defaultAssetRoots() {
+  std::vector<std::filesystem::path> roots;
+  const char* a = std::getenv("BAYPARK_ASSETS");
+  const char* g = std::getenv("BAYPARK_GEN_ASSETS");
+  roots.emplace_back(a && *a ? a : BAYPARK_ASSET_DIR);
+  roots.emplace_back(g && *g ? g : BAYPARK_GEN_ASSET_DIR);
+  return roots;
+}
+
+std::filesystem::path defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "baypark";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::filesystem::path(h) / ".local" / "share" / "baypark";
+  return std::filesystem::current_path() / ".baypark";
+}
+
+std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
+  EngineConfig ec;
+  ec.assetRoots = config.assetRoots.empty() ? defaultAssetRoots() : config.assetRoots;
+  ec.echoLog = config.echoLog;
+  ec.devMode = config.devMode;
+  ec.headless = config.headless;
+  auto engine = std::make_unique<Engine>(ec);
+  Log& log = engine->log();
+  if (!config.logFile.empty() && !log.setFile(config.logFile))
+    log.write("cannot open log file " + config.logFile + "; logging to stderr");
+
+  // Subsystem order is frame order within each step: input first, the store last.
+  engine->addSubsystem(std::make_unique<Input>());
+
+  auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
+  auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));
+  engine->provide<Store>(&flusher.store());
+
+  registerGameTypes(engine->types());
+  return engine;
+}
+
+Store& storeOf(Engine& engine) { return *engine.service<Store>(); }
+
+bool seedStore(Store& store, const std::vector<std::pair<std::string, std::string>>& sets,
+               std::string& error) {
+  for (const auto& [key, value] : sets) {
+    char* end = nullptr;
+    if (value.find('.') != std::string::npos) {
+      const float f = std::strtof(value.c_str(), &end);
+      if (value.empty() || *end != '\0') {
+        error = "--set " + key + ": '" + value + "' is not a number";
+        return false;
+      }
+      store.setFloat(key, f);
+    } else {
+      const long v = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || v < -2147483648L || v > 2147483647L) {
+        error = "--set " + key + ": '" + value + "' is not a 32-bit integer";
+        return false;
+      }
+      store.setInt(key, static_cast<int>(v));
+    }
+  }
+  return true;
+}
+
+}  // namespace bp

@@ -22,7 +22,7 @@ function(bp_tests name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} bp_test_support GTest::gtest GTest::gmock bp_warnings)
+  target_link_libraries(${name} PRIVATE ${ARGN} bp_test_support GTest::gtest_main GTest::gmock bp_warnings)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "BAYPARK_ASSETS=${CMAKE_SOURCE_DIR}/assets;BAYPARK_GEN_ASSETS=${CMAKE_BINARY_DIR}/assets")

@@ -1,0 +1,44 @@
+#pragma once
+// Assembles an engine with every subsystem and every component type, for the game binary, the
+// tests and the benchmarks alike.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace bp {
+
+class Store;
+
+struct RuntimeConfig {
+  std::vector<std::filesystem::path> assetRoots;  // empty: defaultAssetRoots()
+  std::optional<std::filesystem::path> storeFile;  // nullopt: a store in memory only
+  bool echoLog = true;
+  std::string logFile;
+  bool devMode = false;
+  bool noAds = false;
+  bool headless = true;
+};
+
+// The source tree's assets/ and the build's generated assets (or $BAYPARK_ASSETS and
+// $BAYPARK_GEN_ASSETS when set).
+std::vector<std::filesystem::path> defaultAssetRoots();
+// $XDG_DATA_HOME/baypark, or ~/.local/share/baypark.
+std::filesystem::path defaultDataDir();
+
+std::unique_ptr<Engine> createEngine(const RuntimeConfig& config);
+
+// The store of an engine made by createEngine.
+Store& storeOf(Engine& engine);
+
+// --set KEY=VALUE: a value containing '.' is a float, anything else an integer. Returns false and
+// sets `error` for a value that is neither.
+bool seedStore(Store& store, const std::vector<std::pair<std::string, std::string>>& sets,
+               std::string& error);
+
+}  // namespace bp

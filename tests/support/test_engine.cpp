@@ -1,0 +1,30 @@
+#include "tests/support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+namespace bp::test {
+
+std::string fixturesDir() { return std::string(BAYPARK_SOURCE_DIR) + "/tests/fixtures"; }
+
+std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o) {
+  RuntimeConfig rc;
+  rc.assetRoots = defaultAssetRoots();
+  rc.assetRoots.push_back(fixturesDir());
+  rc.echoLog = o.echoLog;
+  rc.headless = true;
+  return createEngine(rc);
+}
+
+void loadScene(Engine& e, const std::string& json, const std::string& name) {
+  nlohmann::json doc;
+  auto r = parseSceneJson(json, name + ".json", doc);
+  ASSERT_TRUE(r.ok) << r.error;
+  auto l = e.scenes().loadFromJson(name, doc, name + ".json");
+  ASSERT_TRUE(l.ok) << l.error;
+}
+
+void step(Engine& e, int n, double dt) {
+  for (int i = 0; i < n; ++i) e.frame(dt);
+}
+
+}  // namespace bp::test

@@ -1,0 +1,30 @@
+#pragma once
+// Shared test fixtures: a headless engine with an in-memory store, the real assets and the test
+// fixtures (tests/fixtures) as asset roots, and helpers to load scenes and step frames.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runtime.h"
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+
+namespace bp::test {
+
+struct TestEngineOptions {
+  bool echoLog = false;
+};
+
+std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o = {});
+
+// The folder with fixture scenes and templates (tests/fixtures).
+std::string fixturesDir();
+
+// Builds a scene from JSON text (a raw string in the test); fails the test on a load error.
+void loadScene(Engine& e, const std::string& json, const std::string& name = "Test");
+// Steps `n` frames of `dt` seconds.
+void step(Engine& e, int n = 1, double dt = 1.0 / 60.0);
+
+}  // namespace bp::test
