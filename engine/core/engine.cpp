@@ -119,7 +119,6 @@ void Engine::frame(double rawSeconds) {
 
   // 10. Subsystems' end of frame (the store flush).
   for (auto& s : subsystems_) s->endFrame(*this);
-  time_.endFrame();
 }
 
 void Engine::processDestroyQueue() {

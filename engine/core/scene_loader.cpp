@@ -102,12 +102,13 @@ struct Builder {
     if (!spec.is_object()) ctx.fail(std::string("an object must be a JSON object, got ") + jsonTypeName(spec));
     if (depth > scene_limits::kMaxObjectDepth)
       ctx.fail("objects nested deeper than " + std::to_string(scene_limits::kMaxObjectDepth));
-    for (auto& [key, _] : spec.items())
-      if (!kObjectKeys.count(key)) ctx.fail("unknown object key '" + key + "'");
-
     const std::string parentPath = ctx.objectPath;
     std::string name = "GameObject";
     if (spec.contains("name")) FieldCodec<std::string>::read(spec["name"], name, ctx);
+    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    for (auto& [key, _] : spec.items())
+      if (!kObjectKeys.count(key)) ctx.fail("unknown object key '" + key + "'");
+    ctx.objectPath = parentPath;
 
     SceneObject* obj = nullptr;
     if (spec.contains("template")) {
@@ -221,7 +222,7 @@ LoadResult parseSceneJson(std::string_view text, const std::string& file, json& 
 
 LoadResult loadSceneObjects(Scene& scene, const json& doc, const std::string& file) {
   LoadContext ctx(scene.engine(), scene, file);
-  Builder b{ctx};
+  Builder b{ctx, {}};
   try {
     if (!doc.is_object()) ctx.fail("a scene file must hold a JSON object");
     for (auto& [key, _] : doc.items())
@@ -248,7 +249,7 @@ LoadResult loadSceneObjects(Scene& scene, const json& doc, const std::string& fi
 SceneObject* instantiateTemplate(Scene& scene, const Template& t, SceneObject* parent,
                                  const Vec3* position, const Quat* rotation, std::string* error) {
   LoadContext ctx(scene.engine(), scene, t.file);
-  Builder b{ctx};
+  Builder b{ctx, {}};
   SceneObject* root = nullptr;
   try {
     root = &b.buildPlain(t.root, parent, 0, true);

@@ -12,6 +12,7 @@ void Time::setTimeScale(float scale) {
 
 void Time::beginFrame(double rawSeconds, bool paused) {
   if (!std::isfinite(rawSeconds) || rawSeconds < 0) rawSeconds = 0;
+  ++frame_;
   paused_ = paused;
   unscaledDelta_ = static_cast<float>(rawSeconds);
   realTime_ += rawSeconds;

@@ -22,6 +22,7 @@ class Time {
   double unscaledTimeAsDouble() const { return realTime_; }
   float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
   float fixedTime() const { return static_cast<float>(fixedTime_); }
+  // The number of the current frame (the first is 1); between frames, the last one's.
   uint64_t frameCount() const { return frame_; }
 
   float timeScale() const { return timeScale_; }
@@ -33,7 +34,6 @@ class Time {
 
   // --- engine internals ---
   void beginFrame(double rawSeconds, bool paused);
-  void endFrame() { ++frame_; }
   void beginFixedStep() { inFixedStep_ = true; }
   void endFixedStep() {
     inFixedStep_ = false;

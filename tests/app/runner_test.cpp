@@ -1,0 +1,96 @@
+// The headless runner, started as the player or CI would start it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+Outcome run(const std::string& args) {
+  const std::string cmd = std::string(BAYPARK_BINARY) + " " + args + " 2>&1";
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string common() const {
+    return "--headless --assets " + std::string(BAYPARK_FIXTURES) + " --data-dir " + dir.string();
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(Runner, HelpListsEveryOption) {
+  Outcome r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* opt : {"--headless", "--scene", "--frames", "--dt", "--set", "--data-dir",
+                          "--dump-store", "--log", "--help"})
+    EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(Runner, SeedsTheStoreRunsFramesAndDumpsTheStore) {
+  Outcome r = run(common() + " --scene FixtureB --frames 5 --set Coins=14 --set CarSeconds2=20.4 --dump-store --log " +
+              (dir / "log.txt").string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto doc = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  EXPECT_EQ(doc["Coins"], 14);
+  EXPECT_FLOAT_EQ(doc["CarSeconds2"].get<float>(), 20.4f);
+  std::ifstream log(dir / "log.txt");
+  std::stringstream ss;
+  ss << log.rdbuf();
+  EXPECT_NE(ss.str().find("scene FixtureB\n"), std::string::npos);
+
+  // The store persists in the data folder: a second run sees the first run's values.
+  Outcome again = run(common() + " --scene FixtureB --frames 1 --dump-store");
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(nlohmann::json::parse(again.out.substr(again.out.find('{')))["Coins"], 14);
+}
+
+TEST_F(Runner, BadInputExitsNonZeroWithAClearMessage) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--frames", 2, "--frames needs a value"},
+      {"--frames -3", 2, "--frames needs a whole number"},
+      {"--set Coins", 2, "--set needs KEY=VALUE"},
+      {common() + " --set Coins=lots --frames 1", 2, "is not a 32-bit integer"},
+      {"--bogus", 2, "unknown option '--bogus'"},
+      {common() + " --scene NoSuchScene --frames 1", 1, "no scene named 'NoSuchScene'"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/probe_components.h"
+#include "tests/support/test_engine.h"
+
+namespace bp::test {
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal::clear();
+    engine = makeEngine();
+    engine->types().add<Probe>();
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(Lifecycle, AwakeEnableAtLoadThenStartBeforeFirstUpdateOnce) {
+  loadScene(*engine, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]}]})");
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"a:awake", "a:enable"}));
+  step(*engine, 3);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update"}));
+  EXPECT_EQ(engine->scene().find("A")->getComponent<Probe>()->updates, 3);
+}
+
+TEST_F(Lifecycle, HidingAParentDisablesTheSubtreeAndShowingEnablesIt) {
+  loadScene(*engine, R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}],
+      "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}],
+                    "children": [{"name": "G", "active": false, "components": [{"type": "Probe", "label": "g"}]}]}]}]})");
+  step(*engine);
+  SceneObject* p = engine->scene().find("P");
+  Journal::clear();
+  p->setActive(false);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"p:disable", "c:disable"}));
+  EXPECT_FALSE(engine->scene().findByPath("P/C")->activeInHierarchy());
+  Journal::clear();
+  p->setActive(true);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"p:enable", "c:enable"}));
+  // The grandchild was never active: no awake until it is shown, then awake, enable and start.
+  Journal::clear();
+  engine->scene().findByPath("P/C/G")->setActive(true);
+  step(*engine);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"g:awake", "g:enable", "g:start", "g:update"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButDoesNotStartUntilEnabled) {
+  loadScene(*engine, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})");
+  step(*engine, 2);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"a:awake"}));
+  engine->scene().find("A")->getComponent<Probe>()->setEnabled(true);
+  step(*engine);
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update"}));
+}
+
+// Destroys another object (and then itself) from its update.
+class Destroyer : public Component {
+  BP_COMPONENT(Destroyer)
+ public:
+  Ref<SceneObject> victim;
+  bool destroySelf = false;
+  static void describe(TypeBuilder& t) { t.field("victim", &Destroyer::victim).field("destroySelf", &Destroyer::destroySelf); }
+  void update() override {
+    if (victim) destroy(*victim);
+    if (destroySelf) destroy(*this);
+  }
+};
+
+TEST_F(Lifecycle, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
+  engine->types().add<Destroyer>();
+  loadScene(*engine, R"({"objects": [
+      {"name": "Killer", "components": [{"type": "Destroyer", "victim": "Victim", "destroySelf": true}]},
+      {"name": "Victim", "components": [{"type": "Probe", "label": "v"}],
+       "children": [{"name": "Kid", "components": [{"type": "Probe", "label": "k"}]}]}]})");
+  Ref<SceneObject> victim = engine->scene().find("Victim");
+  Ref<SceneObject> kid = engine->scene().findByPath("Victim/Kid");
+  Ref<SceneObject> killer = engine->scene().find("Killer");
+  step(*engine);
+  // The victim still updated in the frame it was destroyed, then was disabled and destroyed.
+  EXPECT_EQ(Journal::count("v:update"), 1);
+  EXPECT_LT(Journal::indexOf("v:disable"), Journal::indexOf("v:destroy"));
+  EXPECT_GE(Journal::indexOf("k:destroy"), 0);
+  EXPECT_FALSE(victim);
+  EXPECT_FALSE(kid);
+  ASSERT_TRUE(killer);
+  EXPECT_EQ(killer->getComponent<Destroyer>(), nullptr);
+  step(*engine, 2);
+  EXPECT_EQ(engine->scene().objects().size(), 1u);
+}
+
+TEST_F(Lifecycle, ComponentAddedAtRunTimeAwakesAtOnceAndStartsNextFrame) {
+  loadScene(*engine, R"({"objects": [{"name": "A"}]})");
+  step(*engine);
+  auto& p = engine->scene().find("A")->addComponent<Probe>();
+  EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"probe:awake", "probe:enable"}));
+  step(*engine);
+  EXPECT_EQ(p.updates, 1);
+  EXPECT_TRUE(p.started());
+}
+
+struct Thrower : Component {
+  BP_COMPONENT(Thrower)
+  static void describe(TypeBuilder&) {}
+  void update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+  loadScene(*engine, R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+  engine->scene().find("A")->addComponent<Thrower>();
+  step(*engine, 2);
+  EXPECT_TRUE(engine->log().contains("error in Thrower.update on 'A': boom"));
+  EXPECT_EQ(engine->scene().find("A")->getComponent<Probe>()->updates, 2);
+}
+
+}  // namespace
+}  // namespace bp::test
