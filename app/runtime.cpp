@@ -30,6 +30,7 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   ec.assetRoots = config.assetRoots.empty() ? defaultAssetRoots() : config.assetRoots;
   ec.echoLog = config.echoLog;
   ec.devMode = config.devMode;
+  ec.noAds = config.noAds;
   ec.headless = config.headless;
   auto engine = std::make_unique<Engine>(ec);
   Log& log = engine->log();

@@ -52,6 +52,7 @@ struct EngineConfig {
   std::vector<std::filesystem::path> assetRoots;
   bool echoLog = true;  // print log lines (tests keep them in memory only)
   bool devMode = false;  // --dev: developer keys
+  bool noAds = false;    // --no-ads: no advertisements at all
   bool headless = true;
 };
 

@@ -1,0 +1,3 @@
+#include "engine/core/type_registry.h"
+
+void registerFrontendTypes(bp::TypeRegistry& types) { (void)types; }

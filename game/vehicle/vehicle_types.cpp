@@ -1,0 +1,3 @@
+#include "engine/core/type_registry.h"
+
+void registerVehicleTypes(bp::TypeRegistry& types) { (void)types; }
