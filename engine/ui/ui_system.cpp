@@ -145,7 +145,11 @@ void UiSystem::dispatchPointerEvents(Engine& engine) {
     e.hit = raycast(t.position);
     pointers_.erase(t.fingerId);
     send(engine, press, Hook::Up, e);
-    if (t.phase == TouchPhase::Ended && receiverFor(e.hit) == press) send(engine, press, Hook::Click, e);
+    if (t.phase == TouchPhase::Ended && receiverFor(e.hit) == press) {
+      // Developer runs say which element took each click (docs/ui-check.md relies on it).
+      if (engine.config().devMode) engine.log().write("ui: click '" + press->name() + "'");
+      send(engine, press, Hook::Click, e);
+    }
     if (wasDragging) send(engine, press, Hook::EndDrag, e);
   }
   // Pointers the input forgot (a reset) end without events.
