@@ -224,7 +224,8 @@ void ScriptPlayer::run(Engine& engine, const Command& c) {
 }
 
 void ScriptPlayer::pollEvents(Engine& engine) {
-  const uint64_t frame = engine.time().frameCount();
+  // Script frames count from 0; the engine's frame counter counts from 1.
+  const uint64_t frame = engine.time().frameCount() - 1;
   if (Input* input = engine.service<Input>()) {
     // Generated pointer moves first: they belong to commands of earlier frames.
     for (auto it = moves_.begin(); it != moves_.end();) {
