@@ -32,6 +32,8 @@ void Engine::reportHookError(Component& c, const char* hook, const char* what) {
 }
 
 bool Engine::mayRun(const Component& c) const {
+  // A component on its way out runs no more sequences or delayed calls, as it gets no updates.
+  if (c.destroyPending()) return false;
   return pauseCount_ == 0 || c.gameObject().runsWhilePaused();
 }
 

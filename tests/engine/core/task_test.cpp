@@ -147,6 +147,37 @@ TEST_F(Tasks, DestroyingTheOwnerEndsItsSequencesAndCalls) {
   EXPECT_EQ(engine->scene().objects().size(), 0u);
 }
 
+// Counts its sequence steps and delayed calls in a counter that outlives it.
+class Ticker : public Component {
+  BP_COMPONENT(Ticker)
+ public:
+  static void describe(TypeBuilder&) {}
+  static inline int ticks = 0;
+  Task loop() {
+    while (true) {
+      co_await WaitForNextFrame{};
+      ++ticks;
+    }
+  }
+  void tick() { ++ticks; }
+};
+
+TEST(TaskOwners, ADestroyedComponentRunsNoMoreSequencesOrCallsInThatFrame) {
+  auto engine = makeEngine();
+  SceneObject& o = engine->scene().createObject("T");
+  auto& t = o.addComponent<Ticker>();
+  Ticker::ticks = 0;
+  t.startTask(t.loop());
+  t.invokeRepeating(&Ticker::tick, 0.0f, 0.001f);
+  step(*engine);
+  EXPECT_EQ(Ticker::ticks, 2);
+  engine->destroy(t);
+  step(*engine);
+  EXPECT_EQ(Ticker::ticks, 2);
+  EXPECT_EQ(o.getComponent<Ticker>(), nullptr);
+  EXPECT_EQ(engine->scheduler().taskCount(), 0u);
+}
+
 TEST(Time, FrameTimeIsCappedAndTimeScaleRefusesBadValues) {
   auto engine = makeEngine();
   engine->frame(5.0);
