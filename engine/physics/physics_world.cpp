@@ -556,6 +556,11 @@ void PhysicsWorld::fixedStep(Engine& engine, float dt) {
   if (debt < Time::kFixedStep - 1e-9) writeInterpolated(I, static_cast<float>(debt / Time::kFixedStep));
 }
 
+void PhysicsWorld::stepBulletOnly(float dt) {
+  resolve(*impl_);
+  impl_->world.stepSimulation(dt, 0, dt);
+}
+
 void PhysicsWorld::pollEvents(Engine& engine) {
   if (engine.applicationPaused()) return;
   const double debt = engine.time().physicsDebt();
