@@ -4,15 +4,15 @@
 function(bp_library name dir)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} bp_warnings)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
+  # Always a static library (an empty folder gets a placeholder source), so that the first .cpp
+  # added later is picked up by the glob check without reconfiguring by hand.
+  set(placeholder ${CMAKE_BINARY_DIR}/placeholders/${name}.cpp)
+  if(NOT EXISTS ${placeholder})
+    file(WRITE ${placeholder} "// Keeps ${name} a library while ${dir} has no sources.\n")
   endif()
+  add_library(${name} STATIC ${srcs} ${placeholder})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} bp_warnings)
 endfunction()
 
 # bp_tests(NAME DIR libs...): one GoogleTest binary for the folder tests/DIR, each test its own CTest case.

@@ -74,7 +74,8 @@ void Component::runDestroy() {
 }
 
 TaskHandle Component::startTask(Task task) {
-  if (!owner_ || !owner_->activeInHierarchy() || destroyed_) {
+  if (!owner_) return {};
+  if (!owner_->activeInHierarchy() || destroyed_) {
     debugLog(std::string("cannot start a task on ") + owner_->name() + ": the object is inactive");
     return {};
   }
