@@ -190,29 +190,23 @@ SceneObject* Engine::instantiate(const Template& t, SceneObject* parent) {
 }
 
 void Engine::pushPause() {
-  if (pauseCount_++ != 0) return;
-  for (auto& s : subsystems_) s->applicationPaused(*this, true);
-  for (Scene* sc : {persistent_.get(), active_.get()})
-    for (size_t i = 0; i < sc->objects().size(); ++i) {
-      SceneObject* o = sc->objects()[i].get();
-      if (!o->activeInHierarchy()) continue;
-      for (size_t j = 0; j < o->components().size(); ++j) {
-        Component* c = o->components()[j].get();
-        if (c->isActiveAndEnabled()) guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(true); });
-      }
-    }
+  if (pauseCount_++ == 0) notifyPause(true);
 }
 
 void Engine::popPause() {
-  if (pauseCount_ == 0 || --pauseCount_ != 0) return;
-  for (auto& s : subsystems_) s->applicationPaused(*this, false);
+  if (pauseCount_ > 0 && --pauseCount_ == 0) notifyPause(false);
+}
+
+void Engine::notifyPause(bool paused) {
+  for (auto& s : subsystems_) s->applicationPaused(*this, paused);
   for (Scene* sc : {persistent_.get(), active_.get()})
     for (size_t i = 0; i < sc->objects().size(); ++i) {
       SceneObject* o = sc->objects()[i].get();
       if (!o->activeInHierarchy()) continue;
       for (size_t j = 0; j < o->components().size(); ++j) {
         Component* c = o->components()[j].get();
-        if (c->isActiveAndEnabled()) guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(false); });
+        if (c->isActiveAndEnabled())
+          guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
       }
     }
 }

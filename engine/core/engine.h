@@ -141,6 +141,7 @@ class Engine {
   template <class F>
   void forEachRunnable(F&& f);
   void runPendingStarts();
+  void notifyPause(bool paused);
   void processDestroyQueue();
   void reportHookError(Component& c, const char* hook, const char* what);
 
