@@ -2,16 +2,33 @@
 
 #include "engine/core/engine.h"
 
-void setText(const LabelRef& label, const std::string& text) { (void)label; (void)text; }
-std::string textOf(const LabelRef& label) { return {}; }
+void setText(const LabelRef& label, const std::string& text) {
+  if (bp::Text* t = label.get()) t->setText(text);
+}
+std::string textOf(const LabelRef& label) {
+  const bp::Text* t = label.get();
+  return t ? t->text : std::string();
+}
 
 void showObject(const bp::Ref<bp::SceneObject>& o, bool shown) {
   if (bp::SceneObject* obj = o.get()) obj->setActive(shown);
 }
 
+void showObject(const LabelRef& label, bool shown) {
+  if (bp::Text* t = label.get()) t->gameObject().setActive(shown);
+}
+
 void play(const SoundRef& source) {}
 void playClip(const SoundRef& source, const ClipName& clip) {}
 SoundRef addFlatSource(bp::SceneObject& owner) { return SoundRef(&owner); }
+void toggleLight(const LightRef& light) {
+  if (bp::SceneObject* o = light.get()) o->setActive(!o->activeSelf());
+}
+bool lightOn(const LightRef& light) {
+  const bp::SceneObject* o = light.get();
+  return o && o->activeSelf();
+}
+
 void setMaterialColor(const RendererRef& renderer, const bp::Color& c) {}
 void freezeBody(bp::SceneObject* object) {}
 void freezePlayer(bp::Engine& engine) { freezeBody(engine.findWithTag("Player")); }

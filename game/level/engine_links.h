@@ -9,13 +9,16 @@
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
 
-// A text label: the object carrying it.
-using LabelRef = bp::Ref<bp::SceneObject>;
+// A text label.
+using LabelRef = bp::Ref<bp::Text>;
 // An audio source: the object carrying it.
 using SoundRef = bp::Ref<bp::SceneObject>;
 // A renderer whose material colour marks the bay: the object carrying it.
 using RendererRef = bp::Ref<bp::SceneObject>;
+// A light: the object carrying it.
+using LightRef = bp::Ref<bp::SceneObject>;
 // An audio clip: its asset name ("sounds/win.wav").
 using ClipName = std::string;
 
@@ -23,6 +26,8 @@ void setText(const LabelRef& label, const std::string& text);
 // What a label shows ("" for none); tests and the log read it.
 std::string textOf(const LabelRef& label);
 void showObject(const bp::Ref<bp::SceneObject>& o, bool shown);
+// Shows or hides the label's object.
+void showObject(const LabelRef& label, bool shown);
 
 // Plays the source's own clip from the start.
 void play(const SoundRef& source);
@@ -30,6 +35,10 @@ void play(const SoundRef& source);
 void playClip(const SoundRef& source, const ClipName& clip);
 // Adds a non-spatial source that neither plays on creation nor loops.
 SoundRef addFlatSource(bp::SceneObject& owner);
+
+// Switches a light on if it is off, off if it is on.
+void toggleLight(const LightRef& light);
+bool lightOn(const LightRef& light);
 
 void setMaterialColor(const RendererRef& renderer, const bp::Color& c);
 
