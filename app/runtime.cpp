@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_types.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
@@ -43,12 +45,15 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   engine->addSubsystem(std::make_unique<Input>());
   // The UI's render hook must come after the 3D renderer's: the overlay is drawn over the view.
   engine->addSubsystem(std::make_unique<UiSystem>(*engine));
+  engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
+                                                               : makeOpenAlAudioBackend(log)));
 
   auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));
   engine->provide<Store>(&flusher.store());
 
   registerUiTypes(engine->types());
+  registerAudioTypes(engine->types(), engine->assets());
   registerGameTypes(engine->types());
   return engine;
 }
