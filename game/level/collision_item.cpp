@@ -43,7 +43,7 @@ void CollisionItemCar::onCollisionEnter(const bp::Collision& collision) {
 
 void CollisionItemCar::playHitSounds(ParkingManager& m) {
   play(m.AlarmSound);
-  play(SoundRef(&gameObject()));
+  play(gameObject().getComponent<bp::AudioSource>());
 }
 
 bp::Task CollisionItemCar::CarAlarm() {

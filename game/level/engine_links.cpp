@@ -18,9 +18,24 @@ void showObject(const LabelRef& label, bool shown) {
   if (bp::Text* t = label.get()) t->gameObject().setActive(shown);
 }
 
-void play(const SoundRef& source) {}
-void playClip(const SoundRef& source, const ClipName& clip) {}
-SoundRef addFlatSource(bp::SceneObject& owner) { return SoundRef(&owner); }
+void play(const SoundRef& source) {
+  if (bp::AudioSource* s = source.get()) s->play();
+}
+
+void playClip(const SoundRef& source, const ClipName& clip) {
+  if (bp::AudioSource* s = source.get()) {
+    s->setClip(clip);
+    s->play();
+  }
+}
+
+SoundRef addFlatSource(bp::SceneObject& owner) {
+  auto& s = owner.addComponent<bp::AudioSource>();
+  s.spatialBlend = 0;
+  s.playOnAwake = false;
+  s.loop = false;
+  return SoundRef(&s);
+}
 void toggleLight(const LightRef& light) {
   if (bp::SceneObject* o = light.get()) o->setActive(!o->activeSelf());
 }

@@ -9,18 +9,19 @@
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ui/text.h"
 
 // A text label.
 using LabelRef = bp::Ref<bp::Text>;
-// An audio source: the object carrying it.
-using SoundRef = bp::Ref<bp::SceneObject>;
+// An audio source.
+using SoundRef = bp::Ref<bp::AudioSource>;
 // A renderer whose material colour marks the bay: the object carrying it.
 using RendererRef = bp::Ref<bp::SceneObject>;
 // A light: the object carrying it.
 using LightRef = bp::Ref<bp::SceneObject>;
-// An audio clip: its asset name ("sounds/win.wav").
-using ClipName = std::string;
+// An audio clip ("sounds/win_jingle.wav").
+using ClipName = bp::AssetRef<bp::AudioClip>;
 
 void setText(const LabelRef& label, const std::string& text);
 // What a label shows ("" for none); tests and the log read it.
