@@ -27,6 +27,7 @@ void Obstacle::playHitSounds(ParkingManager& m) { play(m.AlarmSound); }
 void CollisionItem::onCollisionEnter(const bp::Collision& collision) {
   ParkingManager* m = countHit(collision);
   if (!m || m->CollisionCount < kHitsToLose) return;
+  debugLog("level lost: too many hits");
   showObject(m->FailedMenu, true);
   showObject(m->Controller, false);
   freezePlayer(engine());
@@ -37,6 +38,7 @@ void CollisionItemCar::onCollisionEnter(const bp::Collision& collision) {
   ParkingManager* m = countHit(collision);
   if (!m) return;
   // Touching a parked car loses at once; the controls stay and the vehicle is not frozen.
+  debugLog("level lost: parked car hit");
   showObject(m->FailedMenu, true);
   destroy(*m);
 }

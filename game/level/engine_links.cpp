@@ -1,6 +1,7 @@
 #include "game/level/engine_links.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
 
 void setText(const LabelRef& label, const std::string& text) {
   if (bp::Text* t = label.get()) t->setText(text);
@@ -45,5 +46,8 @@ bool lightOn(const LightRef& light) {
 }
 
 void setMaterialColor(const RendererRef& renderer, const bp::Color& c) {}
-void freezeBody(bp::SceneObject* object) {}
+void freezeBody(bp::SceneObject* object) {
+  if (!object) return;
+  if (auto* body = object->getComponent<bp::Rigidbody>()) body->setKinematic(true);
+}
 void freezePlayer(bp::Engine& engine) { freezeBody(engine.findWithTag("Player")); }

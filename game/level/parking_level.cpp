@@ -51,6 +51,7 @@ bp::Task ParkingLevel::CheckTimeToFinisheD() {
   if (!isFinish || Score) co_return;
   FinisheD = true;
   Score = true;
+  debugLog("level won with " + std::to_string(CollisionCount) + " hits");
   bp::Store* store = engine().service<bp::Store>();
   if (store) {
     award(*store);
@@ -103,6 +104,7 @@ void ParkingLevel::TimeFailed() {
   // countdown and a stand-alone one) does not sound the loss twice.
   if (FinisheD || lost_) return;
   lost_ = true;
+  debugLog("level lost: time is up");
   // A completion check still waiting cannot win a level that has run out of time.
   if (check_) stopTask(check_);
   playClip(As, clipLost);
