@@ -1,3 +1,12 @@
 #include "engine/core/type_registry.h"
+#include "game/ads/ad_components.h"
+#include "game/ads/ad_manager.h"
 
-void registerAdsTypes(bp::TypeRegistry& types) { (void)types; }
+void registerAdsTypes(bp::TypeRegistry& types) {
+  types.add<AdManager>();
+  types.add<adInitialize>();
+  types.add<TW_AdsManager>();
+  types.add<ShowReward>();
+  types.add<OrientationChecker>();
+  types.add<MBREnableDisable>();
+}

@@ -1,3 +1,19 @@
 #include "engine/core/type_registry.h"
+#include "game/level/ai_bus.h"
+#include "game/level/collision_item.h"
+#include "game/level/parking_level.h"
+#include "game/level/time_down.h"
+#include "game/level/timer.h"
+#include "game/level/trigger_front_back.h"
 
-void registerLevelTypes(bp::TypeRegistry& types) { (void)types; }
+void registerLevelTypes(bp::TypeRegistry& types) {
+  types.add<ParkingManager>();
+  types.add<ParkingCity>();
+  types.add<TriggerFrontBack>();
+  types.add<ParkingTrigger>();
+  types.add<CollisionItem>();
+  types.add<CollisionItemCar>();
+  types.add<AIBus>();
+  types.add<TimeDown>();
+  types.add<Timer>();
+}

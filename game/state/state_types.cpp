@@ -1,3 +1,4 @@
 #include "engine/core/type_registry.h"
+#include "game/state/main_utility.h"
 
-void registerStateTypes(bp::TypeRegistry& types) { (void)types; }
+void registerStateTypes(bp::TypeRegistry& types) { types.add<MainUtility>(); }

@@ -1,0 +1,141 @@
+#include "game/ads/ad_manager.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+#include "game/state/saved_keys.h"
+
+namespace {
+constexpr int kRewardGranted = 1;
+constexpr int kRewardFailed = 2;
+}  // namespace
+
+void AdManager::describe(bp::TypeBuilder& t) {
+  t.field("fill", &AdManager::fill)
+      .field("instantClose", &AdManager::instantClose)
+      .field("closeDelay", &AdManager::closeDelay)
+      .field("rewardSeconds", &AdManager::rewardSeconds)
+      .field("interstitial", &AdManager::interstitial)
+      .field("closeButton", &AdManager::closeButton)
+      .field("banner", &AdManager::banner)
+      .field("mrec", &AdManager::mrec)
+      .field("rewarded", &AdManager::rewarded)
+      .field("rewardCountdown", &AdManager::rewardCountdown)
+      .op("ShowInterstitial", &AdManager::ShowInterstitial)
+      .op("CloseInterstitial", &AdManager::CloseInterstitial)
+      .op("ShowBanner", &AdManager::ShowBanner)
+      .op("HideBanner", &AdManager::HideBanner)
+      .op("ShowMRec", &AdManager::ShowMRec)
+      .op("HideMRec", &AdManager::HideMRec)
+      .op("showRewardedVideo", &AdManager::showRewardedVideo)
+      .op("MediationDebugger", &AdManager::MediationDebugger);
+}
+
+void AdManager::awake() {
+  if (_Instance && _Instance != this) {
+    destroy(gameObject());
+    return;
+  }
+  _Instance = this;
+  gameObject().setRunsWhilePaused(true);
+  engine().keepAcrossLoads(gameObject());
+  for (auto* card : {&interstitial, &closeButton, &banner, &mrec, &rewarded}) showObject(*card, false);
+}
+
+void AdManager::onDestroy() {
+  if (_Instance == this) _Instance = nullptr;
+  // An ad that goes away with its manager must not leave the game paused.
+  while (covers_ > 0) cover(false);
+}
+
+bool AdManager::available() const { return !engine().config().noAds && fill == AdFill::Always; }
+
+void AdManager::cover(bool on) {
+  if (on) {
+    ++covers_;
+    engine().pushPause();
+  } else if (covers_ > 0) {
+    --covers_;
+    engine().popPause();
+  }
+}
+
+void AdManager::ShowInterstitial() {
+  if (!available() || showingInterstitial_ || showingRewarded_) return;
+  if (instantClose) return;  // shown and closed at once: nothing stays on screen
+  showingInterstitial_ = true;
+  showObject(interstitial, true);
+  showObject(closeButton, false);
+  cover(true);
+  startTask(closeButtonLater());
+}
+
+bp::Task AdManager::closeButtonLater() {
+  co_await bp::WaitForSecondsRealtime{closeDelay};
+  if (showingInterstitial_) showObject(closeButton, true);
+}
+
+void AdManager::CloseInterstitial() {
+  if (!showingInterstitial_) return;
+  showingInterstitial_ = false;
+  showObject(interstitial, false);
+  showObject(closeButton, false);
+  cover(false);
+}
+
+void AdManager::ShowBanner() {
+  bannerOn_ = available();
+  showObject(banner, bannerOn_);
+}
+void AdManager::HideBanner() {
+  bannerOn_ = false;
+  showObject(banner, false);
+}
+void AdManager::ShowMRec() {
+  mrecOn_ = available();
+  showObject(mrec, mrecOn_);
+}
+void AdManager::HideMRec() {
+  mrecOn_ = false;
+  showObject(mrec, false);
+}
+
+void AdManager::showRewardedVideo() {
+  bp::Store* store = engine().service<bp::Store>();
+  if (showingRewarded_ || showingInterstitial_) return;
+  if (!available()) {
+    if (store) store->setInt(keys::Reward, kRewardFailed);
+    return;
+  }
+  if (instantClose) {
+    if (store) store->setInt(keys::Reward, kRewardGranted);
+    return;
+  }
+  showingRewarded_ = true;
+  showObject(rewarded, true);
+  cover(true);
+  startTask(rewardedCountdown());
+}
+
+bp::Task AdManager::rewardedCountdown() {
+  for (int left = static_cast<int>(std::ceil(rewardSeconds)); left > 0; --left) {
+    setText(rewardCountdown, std::to_string(left));
+    co_await bp::WaitForSecondsRealtime{1};
+  }
+  finishRewarded();
+}
+
+void AdManager::finishRewarded() {
+  showingRewarded_ = false;
+  showObject(rewarded, false);
+  cover(false);
+  if (bp::Store* store = engine().service<bp::Store>()) store->setInt(keys::Reward, kRewardGranted);
+}
+
+void AdManager::MediationDebugger() {
+  debugLog(std::string("ads: house service, fill ") + (fill == AdFill::Always ? "always" : "never") +
+           (engine().config().noAds ? ", off (--no-ads)" : "") + ", banner " + (bannerOn_ ? "on" : "off") +
+           ", mrec " + (mrecOn_ ? "on" : "off") + ", interstitial " + (showingInterstitial_ ? "showing" : "none") +
+           ", rewarded " + (showingRewarded_ ? "showing" : "none"));
+}

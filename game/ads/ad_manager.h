@@ -1,0 +1,82 @@
+#pragma once
+// The advertising service: house ads, local, no network. One AdManager lives for the whole run
+// (kept across scene loads; a second copy removes itself) and is reached through _Instance.
+//
+// - Interstitial: a full-screen card. While it shows, the application is paused behind it
+//   (Engine::pushPause: no game time passes and only the card's objects run and take input; the
+//   game's own time scale is left alone). Its close button appears after closeDelay seconds of
+//   real time; CloseInterstitial takes the card down.
+// - Banner: a strip at the bottom; medium rectangle: a 300 x 250 box. Shown and hidden as asked.
+// - Rewarded video: a card with a rewardSeconds countdown (real time, game paused behind it);
+//   at its end "reward" = 1. With nothing to show, "reward" = 2 at once.
+//
+// Settings: fill (Always / Never: no ad is ever available), instantClose (cards close at once:
+// tests and demos). --no-ads turns everything off: nothing shows, rewarded videos report 2.
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
+#include "engine/core/type_registry.h"
+#include "game/level/engine_links.h"
+
+enum class AdFill { Always, Never };
+
+namespace bp {
+template <>
+struct EnumNames<AdFill> {
+  static constexpr std::array<std::string_view, 2> names{"Always", "Never"};
+};
+}  // namespace bp
+
+class AdManager : public bp::Component {
+  BP_COMPONENT(AdManager)
+ public:
+  static inline AdManager* _Instance = nullptr;
+
+  AdFill fill = AdFill::Always;
+  bool instantClose = false;
+  float closeDelay = 2;
+  float rewardSeconds = 5;
+  // The cards, children of the manager's object.
+  bp::Ref<bp::SceneObject> interstitial;
+  bp::Ref<bp::SceneObject> closeButton;
+  bp::Ref<bp::SceneObject> banner;
+  bp::Ref<bp::SceneObject> mrec;
+  bp::Ref<bp::SceneObject> rewarded;
+  LabelRef rewardCountdown;
+
+  void awake() override;
+  void onDestroy() override;
+
+  void ShowInterstitial();
+  void CloseInterstitial();
+  void ShowBanner();
+  void HideBanner();
+  void ShowMRec();
+  void HideMRec();
+  void showRewardedVideo();
+  // The service's diagnostic view: its state in the log.
+  void MediationDebugger();
+
+  bool interstitialShowing() const { return showingInterstitial_; }
+  bool rewardedShowing() const { return showingRewarded_; }
+  bool bannerShowing() const { return bannerOn_; }
+  bool mrecShowing() const { return mrecOn_; }
+
+  static void describe(bp::TypeBuilder& t);
+
+ private:
+  bool available() const;
+  bp::Task closeButtonLater();
+  bp::Task rewardedCountdown();
+  void finishRewarded();
+  void cover(bool on);
+
+  bool showingInterstitial_ = false;
+  bool showingRewarded_ = false;
+  bool bannerOn_ = false;
+  bool mrecOn_ = false;
+  int covers_ = 0;
+};
