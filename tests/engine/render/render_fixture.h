@@ -37,7 +37,6 @@ class RenderTest : public ::testing::Test {
     // No silent skip: a machine without Mesa's EGL fails here, saying why.
     ASSERT_TRUE(renderer && renderer->hasGpu())
         << "no offscreen GL ES 3 context: " << (engine->log().lines().empty() ? "" : engine->log().lines().back());
-    engine->scene().objects();
   }
 
   // A camera at z = -5 looking along +Z at the origin, clearing to `background`.
