@@ -19,8 +19,9 @@ struct Outcome {
   std::string out;
 };
 
-Outcome run(const std::string& args) {
-  const std::string cmd = std::string(BAYPARK_BINARY) + " " + args + " 2>&1";
+// Runs the game; `stdoutOnly` keeps the log (stderr) out of what is read.
+Outcome run(const std::string& args, bool stdoutOnly = false) {
+  const std::string cmd = std::string(BAYPARK_BINARY) + " " + args + (stdoutOnly ? " 2>/dev/null" : " 2>&1");
   Outcome r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -57,9 +58,9 @@ TEST_F(Runner, HelpListsEveryOption) {
 
 TEST_F(Runner, SeedsTheStoreRunsFramesAndDumpsTheStore) {
   Outcome r = run(common() + " --scene FixtureB --frames 5 --set Coins=14 --set CarSeconds2=20.4 --dump-store --log " +
-              (dir / "log.txt").string());
+              (dir / "log.txt").string(), true);
   ASSERT_EQ(r.status, 0) << r.out;
-  auto doc = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  auto doc = nlohmann::json::parse(r.out);
   EXPECT_EQ(doc["Coins"], 14);
   EXPECT_FLOAT_EQ(doc["CarSeconds2"].get<float>(), 20.4f);
   std::ifstream log(dir / "log.txt");
@@ -68,9 +69,9 @@ TEST_F(Runner, SeedsTheStoreRunsFramesAndDumpsTheStore) {
   EXPECT_NE(ss.str().find("scene FixtureB\n"), std::string::npos);
 
   // The store persists in the data folder: a second run sees the first run's values.
-  Outcome again = run(common() + " --scene FixtureB --frames 1 --dump-store");
+  Outcome again = run(common() + " --scene FixtureB --frames 1 --dump-store", true);
   ASSERT_EQ(again.status, 0) << again.out;
-  EXPECT_EQ(nlohmann::json::parse(again.out.substr(again.out.find('{')))["Coins"], 14);
+  EXPECT_EQ(nlohmann::json::parse(again.out)["Coins"], 14);
 }
 
 TEST_F(Runner, BadInputExitsNonZeroWithAClearMessage) {
