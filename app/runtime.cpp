@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/input/input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
 #include "game/game_types.h"
@@ -39,11 +41,13 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
 
   // Subsystem order is frame order within each step: input first, the store last.
   engine->addSubsystem(std::make_unique<Input>());
+  engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));
 
   auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));
   engine->provide<Store>(&flusher.store());
 
+  registerPhysicsTypes(engine->types());
   registerGameTypes(engine->types());
   return engine;
 }
