@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
 #include "game/camera/clamp_angle.h"
 
 void CameraMove::start() {
   const bp::Vec3 e = transform().eulerAngles();
   x = e.y;
   y = e.x;
+  // The orbit sets the pose itself; the body must not spin the camera.
+  if (auto* body = gameObject().getComponent<bp::Rigidbody>()) body->setFreezeRotation(true);
   startTask(startSequence());
 }
 

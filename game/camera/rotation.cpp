@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
 #include "game/camera/clamp_angle.h"
 
 namespace {
@@ -16,6 +17,8 @@ void Rotation::start() {
   const bp::Vec3 e = transform().eulerAngles();
   x = e.y;
   y = e.x;
+  // The orbit sets the pose itself; the body must not spin the camera.
+  if (auto* body = gameObject().getComponent<bp::Rigidbody>()) body->setFreezeRotation(true);
   place();
 }
 

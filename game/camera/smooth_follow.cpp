@@ -12,6 +12,7 @@ bp::Task SmoothFollow::startSequence() {
   // The vehicle is spawned during the first frame.
   co_await bp::WaitForEndOfFrame{};
   target = engine().findWithTag("Player");
+  CarRigidBody = target ? target->getComponent<bp::Rigidbody>() : nullptr;
 }
 
 void SmoothFollow::applySavedResolution() {
@@ -43,8 +44,8 @@ void SmoothFollow::reloadOnce() {
 float SmoothFollow::dampingForSpeed(float speed) { return bp::lerp(0.0f, 3.0f, speed * 3.0f / 40.0f); }
 
 void SmoothFollow::update() {
-  if (!target) return;
-  follow(0.0f, time().deltaTime());
+  if (!target || !CarRigidBody) return;
+  follow(glm::length(CarRigidBody->velocity()), time().deltaTime());
 }
 
 void SmoothFollow::follow(float speed, float dt) {

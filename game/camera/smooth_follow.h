@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/task.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/rigidbody.h"
 
 class SmoothFollow : public bp::Component {
   BP_COMPONENT(SmoothFollow)
@@ -18,6 +19,7 @@ class SmoothFollow : public bp::Component {
   float heightDamping = 2;
   float rotationDamping = 3;        // rewritten every frame from the vehicle's speed
   bp::Vec3 offset{0, 0, 0};         // look point, in the vehicle's yaw frame
+  bp::Ref<bp::Rigidbody> CarRigidBody;  // the vehicle's body, found at start
 
   // The values of the "Loaded" toggle.
   static constexpr int kLoadedReloaded = 3;
@@ -37,7 +39,8 @@ class SmoothFollow : public bp::Component {
         .field("height", &SmoothFollow::height)
         .field("heightDamping", &SmoothFollow::heightDamping)
         .field("rotationDamping", &SmoothFollow::rotationDamping)
-        .field("offset", &SmoothFollow::offset);
+        .field("offset", &SmoothFollow::offset)
+        .field("CarRigidBody", &SmoothFollow::CarRigidBody);
   }
 
  private:

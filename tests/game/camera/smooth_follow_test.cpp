@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
 #include "tests/support/test_engine.h"
 
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Presets, ChaseResolution,
 // --- following the vehicle ---
 
 constexpr const char* kChase = R"({"objects": [
-  {"name": "Car", "tag": "Player"},
+  {"name": "Car", "tag": "Player",
+   "components": [{"type": "Rigidbody", "useGravity": false, "drag": 0, "angularDrag": 0}]},
   {"name": "Cam", "position": [0, 5, -10], "components": [{"type": "SmoothFollow"}]}]})";
 
 class ChaseFollow : public ::testing::Test {
@@ -104,10 +108,19 @@ class ChaseFollow : public ::testing::Test {
   SmoothFollow* follow = nullptr;
 };
 
-TEST_F(ChaseFollow, FindsTheVehicleAtTheEndOfTheFirstFrame) {
+TEST_F(ChaseFollow, FindsTheVehicleAndItsBodyAtTheEndOfTheFirstFrame) {
   EXPECT_FALSE(follow->target);
   step(*engine);
   EXPECT_EQ(follow->target.get(), car);
+  EXPECT_EQ(follow->CarRigidBody.get(), car->getComponent<Rigidbody>());
+}
+
+TEST_F(ChaseFollow, AVehicleWithoutABodyIsNotFollowed) {
+  car->getComponent<Rigidbody>()->destroy(*car->getComponent<Rigidbody>());
+  step(*engine, 10);
+  EXPECT_EQ(follow->target.get(), car);
+  EXPECT_FALSE(follow->CarRigidBody);
+  EXPECT_EQ(cam->transform().position(), Vec3(0, 5, -10));
 }
 
 TEST_F(ChaseFollow, StaysWhereTheScenePlacedItWithoutATarget) {
@@ -129,6 +142,51 @@ TEST_F(ChaseFollow, KeepsItsYawWhileTheVehicleTurnsOnTheSpot) {
   EXPECT_NEAR(glm::distance(cam->transform().position(), Vec3(0, 5, -10)), 0.0f, 1e-3f);
   const Vec3 toCar = glm::normalize(car->transform().position() - cam->transform().position());
   EXPECT_NEAR(glm::dot(cam->transform().forward(), toCar), 1.0f, 1e-4f);
+}
+
+// The yaw of a chase camera that starts facing +Z behind a vehicle heading +X at 15 m/s, after
+// `seconds` at `fps` frames a second.
+float chaseYawAfter(double seconds, int fps) {
+  auto engine = makeEngine();
+  engine->service<Store>()->setInt("Loaded", SmoothFollow::kLoadedReloaded);
+  loadScene(*engine, R"({"objects": [
+    {"name": "Car", "tag": "Player", "rotation": [0, 90, 0], "components": [{"type": "Rigidbody",
+      "useGravity": false, "drag": 0, "angularDrag": 0, "velocity": [15, 0, 0]}]},
+    {"name": "Cam", "position": [0, 5, -10], "components": [{"type": "SmoothFollow"}]}]})");
+  const int frames = static_cast<int>(seconds * fps + 0.5);
+  step(*engine, frames, 1.0 / fps);
+  return engine->scene().find("Cam")->transform().eulerAngles().y;
+}
+
+TEST(ChaseMoving, SwingsBehindTheVehicleAtMuchTheSameRateAtAnyFrameRate) {
+  for (double seconds : {0.5, 2.0}) {
+    const float at30 = chaseYawAfter(seconds, 30);
+    const float at60 = chaseYawAfter(seconds, 60);
+    const float at120 = chaseYawAfter(seconds, 120);
+    EXPECT_NEAR(at30, at120, 2.0f) << seconds << " s";
+    EXPECT_NEAR(at60, at120, 1.0f) << seconds << " s";
+  }
+  // Full damping (3 per second): about 20 degrees short after half a second, there after two.
+  EXPECT_NEAR(chaseYawAfter(0.5, 60), 90.0f - 90.0f * std::exp(-1.5f), 3.0f);
+  EXPECT_NEAR(chaseYawAfter(2.0, 60), 90.0f, 0.5f);
+}
+
+TEST_F(ChaseFollow, FollowsTheHeadingOnceTheVehicleMoves) {
+  step(*engine);
+  car->transform().setEulerAngles({0, 90, 0});
+  step(*engine, 60);
+  EXPECT_NEAR(deltaAngle(cam->transform().eulerAngles().y, 0.0f), 0.0f, 1e-3f);  // standing
+  car->getComponent<Rigidbody>()->setVelocity({6, 0, 0});  // 6 m/s: damping 1.35
+  step(*engine);
+  EXPECT_NEAR(follow->rotationDamping, 1.35f, 1e-3f);
+  step(*engine, 240);
+  EXPECT_NEAR(cam->transform().eulerAngles().y, 90.0f, 0.5f);
+  // Behind the vehicle at its distance, at its height above the look point.
+  const Vec3 carPos = car->transform().position();
+  const Vec3 camPos = cam->transform().position();
+  EXPECT_NEAR(camPos.x, carPos.x - 10.0f, 0.2f);
+  EXPECT_NEAR(camPos.y, carPos.y + 5.0f, 1e-2f);
+  EXPECT_NEAR(camPos.z, carPos.z, 0.2f);
 }
 
 TEST(ChaseDamping, RisesWithSpeedUpToThreeAtFortyThirdsMetresPerSecond) {
