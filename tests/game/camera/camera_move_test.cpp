@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/support/test_engine.h"
 
 namespace bp::test {
@@ -50,6 +51,14 @@ TEST_F(CameraMoveTest, StartsFromItsPoseThenTakesThePlayerAndTheNewYaw) {
   afterStartSequence();
   EXPECT_EQ(cm->target.get(), engine->scene().find("Car"));
   EXPECT_FLOAT_EQ(cm->x, -15.0f);
+}
+
+TEST(CameraMoveBody, FreezesTheRotationOfItsOwnBody) {
+  auto engine = makeEngine();
+  loadScene(*engine, R"({"objects": [{"name": "Orbit", "components": [
+    {"type": "Rigidbody", "useGravity": false}, {"type": "CameraMove"}]}]})");
+  step(*engine);
+  EXPECT_TRUE(engine->scene().find("Orbit")->getComponent<Rigidbody>()->freezeRotation());
 }
 
 TEST_F(CameraMoveTest, InTheGarageKeepsItsOwnTarget) {
