@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "game/camera/clamp_angle.h"
 
 void CameraMove::start() {
@@ -23,7 +24,7 @@ bp::Task CameraMove::startSequence() {
 }
 
 void CameraMove::update() {
-  if (!canDrag || !target) return;
+  if (!canDrag || !target || !gameObject().getComponent<bp::Camera>()) return;
   if (const bp::Input* input = engine().service<bp::Input>()) readInput(*input);
 
   y = ClampAngle(y, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));

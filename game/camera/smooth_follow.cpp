@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
 #include "engine/store/store.h"
 
 void SmoothFollow::start() { startTask(startSequence()); }
@@ -28,6 +29,7 @@ void SmoothFollow::applySavedResolution() {
     default: return;  // never chosen (0) or unknown: leave the screen alone
   }
   engine().screen().setResolution(w, h, true);
+  if (auto* cam = gameObject().getComponent<bp::Camera>()) cam->aspect = 1.7777778f;
 }
 
 void SmoothFollow::reloadOnce() {

@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "tests/support/test_engine.h"
 
 namespace bp::test {
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kOrbit = R"({"objects": [
   {"name": "Car", "tag": "Player", "position": [3, 0, 4]},
   {"name": "Orbit", "tag": "Camera4", "position": [0, 2, -5], "rotation": [20, 30, 0],
-   "components": [{"type": "CameraMove", "pinchSpeed": 1}]}]})";
+   "components": [{"type": "Camera"}, {"type": "CameraMove", "pinchSpeed": 1}]}]})";
 
 class CameraMoveTest : public ::testing::Test {
  protected:
@@ -81,6 +82,18 @@ TEST_F(CameraMoveTest, WithoutCanDragTheCameraIsNotTouched) {
   EXPECT_EQ(orbit->transform().rotation(), rot);
   EXPECT_FLOAT_EQ(cm->x, -15.0f);
   EXPECT_FLOAT_EQ(cm->distance, 1.5f);
+}
+
+TEST_F(CameraMoveTest, AnObjectWithoutACameraIsNotMoved) {
+  afterStartSequence();
+  cm->canDrag = true;
+  orbit->getComponent<Camera>()->destroy(*orbit->getComponent<Camera>());
+  const Vec3 pos = orbit->transform().position();
+  input->touchDown(1, {100, 100});
+  step(*engine);
+  drag(1, {40, 30});
+  EXPECT_EQ(orbit->transform().position(), pos);
+  EXPECT_FLOAT_EQ(cm->x, -15.0f);
 }
 
 TEST_F(CameraMoveTest, OneFingerTurnsTheOrbitAtOnceWithTheDefaultSpeed) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/store/store.h"
 #include "tests/support/test_engine.h"
 
@@ -67,10 +68,12 @@ TEST_P(ChaseResolution, AppliesOnlyTheThreePresets) {
   auto engine = makeEngine();
   storeOf(*engine).setInt("Loaded", SmoothFollow::kLoadedReloaded);
   if (c.saved) storeOf(*engine).setInt("Resolution", c.saved);
-  loadScene(*engine, R"({"objects": [{"name": "Cam", "components": [{"type": "SmoothFollow"}]}]})");
+  loadScene(*engine, R"({"objects": [{"name": "Cam",
+    "components": [{"type": "Camera", "aspect": 0}, {"type": "SmoothFollow"}]}]})");
   step(*engine);
   const Screen& s = engine->screen();
   EXPECT_EQ(s.resolutionRequested, c.applied) << c.saved;
+  EXPECT_FLOAT_EQ(engine->scene().find("Cam")->getComponent<Camera>()->aspect, c.applied ? 16.0f / 9.0f : 0.0f);
   if (c.applied) {
     EXPECT_EQ(s.requestedWidth, c.width);
     EXPECT_EQ(s.requestedHeight, c.height);
