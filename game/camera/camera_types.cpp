@@ -1,3 +1,14 @@
 #include "engine/core/type_registry.h"
+#include "game/camera/camera_manager.h"
+#include "game/camera/camera_move.h"
+#include "game/camera/change_cam.h"
+#include "game/camera/rotation.h"
+#include "game/camera/smooth_follow.h"
 
-void registerCameraTypes(bp::TypeRegistry& types) { (void)types; }
+void registerCameraTypes(bp::TypeRegistry& types) {
+  types.add<CameraManager>();
+  types.add<ChangeCam>();
+  types.add<SmoothFollow>();
+  types.add<CameraMove>();
+  types.add<Rotation>();
+}

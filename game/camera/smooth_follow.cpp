@@ -1,0 +1,72 @@
+#include "game/camera/smooth_follow.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/store/store.h"
+
+void SmoothFollow::start() { startTask(startSequence()); }
+
+bp::Task SmoothFollow::startSequence() {
+  applySavedResolution();
+  reloadOnce();
+  // The vehicle is spawned during the first frame.
+  co_await bp::WaitForEndOfFrame{};
+  target = engine().findWithTag("Player");
+  CarRigidBody = target ? target->getComponent<bp::Rigidbody>() : nullptr;
+}
+
+void SmoothFollow::applySavedResolution() {
+  bp::Store* store = engine().service<bp::Store>();
+  if (!store) return;
+  // The saved value is the screen height of a 16:9 preset.
+  const int h = store->getInt("Resolution", 0);
+  int w = 0;
+  switch (h) {
+    case 506: w = 900; break;
+    case 720: w = 1280; break;
+    case 1080: w = 1920; break;
+    default: return;  // never chosen (0) or unknown: leave the screen alone
+  }
+  engine().screen().setResolution(w, h, true);
+  if (auto* cam = gameObject().getComponent<bp::Camera>()) cam->aspect = 1.7777778f;
+}
+
+void SmoothFollow::reloadOnce() {
+  bp::Store* store = engine().service<bp::Store>();
+  if (!store) return;
+  if (store->getInt("Loaded", 0) == kLoadedReloaded) {
+    store->setInt("Loaded", kLoadedDone);
+    return;
+  }
+  engine().scenes().load(engine().scenes().activeSceneName());
+  store->setInt("Loaded", kLoadedReloaded);
+}
+
+float SmoothFollow::dampingForSpeed(float speed) { return bp::lerp(0.0f, 3.0f, speed * 3.0f / 40.0f); }
+
+void SmoothFollow::update() {
+  if (!target || !CarRigidBody) return;
+  follow(glm::length(CarRigidBody->velocity()), time().deltaTime());
+}
+
+void SmoothFollow::follow(float speed, float dt) {
+  if (!target) return;
+  const bp::Transform& car = target->transform();
+  bp::Transform& cam = transform();
+
+  const float wantedYaw = car.eulerAngles().y;
+  const bp::Vec3 lookPoint = car.position() + bp::angleAxis(wantedYaw, bp::kUp) * offset;
+  const float wantedHeight = lookPoint.y + height;
+
+  rotationDamping = dampingForSpeed(speed);
+  const float camYaw = cam.eulerAngles().y;
+  // Shortest way round, so the camera never swings the long way past 0/360.
+  const float yaw = camYaw + bp::deltaAngle(camYaw, wantedYaw) * bp::clamp01(rotationDamping * dt);
+  const float y = bp::lerp(cam.position().y, wantedHeight, heightDamping * dt);
+
+  bp::Vec3 pos = lookPoint - bp::angleAxis(yaw, bp::kUp) * bp::kForward * distance;
+  pos.y = y;
+  cam.setPosition(pos);
+  cam.lookAt(lookPoint);
+}
