@@ -5,6 +5,8 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 
 namespace bp {
@@ -39,11 +41,14 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
 
   // Subsystem order is frame order within each step: input first, the store last.
   engine->addSubsystem(std::make_unique<Input>());
+  // The UI's render hook must come after the 3D renderer's: the overlay is drawn over the view.
+  engine->addSubsystem(std::make_unique<UiSystem>(*engine));
 
   auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));
   engine->provide<Store>(&flusher.store());
 
+  registerUiTypes(engine->types());
   registerGameTypes(engine->types());
   return engine;
 }

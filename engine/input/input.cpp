@@ -110,17 +110,34 @@ void Input::beginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};
   }
+  std::vector<PendingTouch> later;
+  std::vector<int> deferred;  // fingers whose remaining events wait for the next frame
   for (const auto& e : pendingTouches_) {
+    if (std::find(deferred.begin(), deferred.end(), e.fingerId) != deferred.end()) {
+      later.push_back(e);
+      continue;
+    }
     Touch* t = nullptr;
     for (auto& x : touches_)
       if (x.fingerId == e.fingerId) t = &x;
     if (e.kind == 0) {
       if (!t) {
         touches_.push_back(Touch{e.fingerId, e.pos, {0, 0}, TouchPhase::Began});
+      } else if (t->phase == TouchPhase::Ended) {
+        // Up and down again in one frame: the new touch begins next frame.
+        deferred.push_back(e.fingerId);
+        later.push_back(e);
       } else {
+        t->deltaPosition += e.pos - t->position;
         t->position = e.pos;
       }
     } else if (t) {
+      if (e.kind == 2 && t->phase == TouchPhase::Began) {
+        // Down and up in one frame: show Began now, Ended next frame.
+        deferred.push_back(e.fingerId);
+        later.push_back(e);
+        continue;
+      }
       t->deltaPosition += e.pos - t->position;
       t->position = e.pos;
       if (e.kind == 2)
@@ -129,7 +146,8 @@ void Input::beginFrame() {
         t->phase = TouchPhase::Moved;
     }
   }
-  pendingTouches_.clear();
+  pendingTouches_ = std::move(later);
 }
+
 
 }  // namespace bp

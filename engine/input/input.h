@@ -76,12 +76,15 @@ class Input : public Subsystem {
   void touchMove(int fingerId, Vec2 pos);
   void touchUp(int fingerId, Vec2 pos);
   void mouseMove(Vec2 pos);
-  void mouseButtonEvent(bool down, Vec2 pos);  // also feeds finger id -1... as touch 0
+  // The left button; while it is held the mouse is also touch kMouseFinger.
+  void mouseButtonEvent(bool down, Vec2 pos);
   void mouseWheel(float delta) { wheel_ += delta; }
   void setAcceleration(Vec3 g) { accel_ = g; }
   void setGamepad(int index, const GamepadState& s);
 
-  // Frame step 1: turns the events fed since the last frame into this frame's state.
+  // Frame step 1: turns the events fed since the last frame into this frame's state. A touch
+  // that begins and ends between two frames still shows Began for one frame and Ended the next:
+  // events of a finger after its first phase change of the frame wait for the next frame.
   void pollEvents(Engine&) override { beginFrame(); }
   void beginFrame();
 
@@ -99,7 +102,6 @@ class Input : public Subsystem {
   };
   std::vector<PendingTouch> pendingTouches_;
   std::vector<Touch> touches_;
-  std::vector<Vec2> lastPos_;
 
   Vec2 mouse_{0, 0}, pendingMouse_{0, 0}, mouseDelta_{0, 0};
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;

@@ -1,0 +1,121 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/canvas.h"
+
+namespace bp {
+
+namespace {
+struct ParentFrame {
+  Vec2 size{0, 0};
+  Vec2 rectMin{0, 0};
+};
+
+ParentFrame parentFrame(const RectTransform& r) {
+  const Transform* p = r.transform().parent();
+  if (!p) {
+    const Screen& s = r.engine().screen();
+    return {Vec2(static_cast<float>(s.width), static_cast<float>(s.height)), {0, 0}};
+  }
+  if (auto* prt = p->gameObject().getComponent<RectTransform>()) return {prt->size(), prt->rectMin()};
+  if (auto* c = p->gameObject().getComponent<Canvas>(); c && !p->parent()) return {c->size(), {0, 0}};
+  return {};
+}
+
+// Point-in-triangle-fan for a convex quad, edges inclusive; works for either winding.
+bool insideQuad(const std::array<Vec3, 4>& q, Vec2 p) {
+  bool pos = false, neg = false;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a(q[i]), b(q[(i + 1) % 4]);
+    const float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (c > 0) pos = true;
+    if (c < 0) neg = true;
+  }
+  return !(pos && neg);
+}
+}  // namespace
+
+Vec2 RectTransform::parentSize() const { return parentFrame(*this).size; }
+
+Vec2 RectTransform::size() const { return (anchorMax_ - anchorMin_) * parentSize() + sizeDelta_; }
+
+Vec2 RectTransform::reference(Vec2 aMin, Vec2 aMax, Vec2 piv) const {
+  const ParentFrame f = parentFrame(*this);
+  return f.rectMin + f.size * (aMin + (aMax - aMin) * piv);
+}
+
+Vec2 RectTransform::reference() const { return reference(anchorMin_, anchorMax_, pivot_); }
+
+Vec2 RectTransform::anchoredPosition() const {
+  return Vec2(transform().localPosition()) - reference();
+}
+
+void RectTransform::setAnchoredPosition(Vec2 p) {
+  const Vec2 ref = reference();
+  const Vec3 lp = transform().localPosition();
+  const Vec3 want(ref + p, lp.z);
+  if (want != lp) transform().setLocalPosition(want);
+  lastReference_ = ref;
+  placed_ = true;
+}
+
+void RectTransform::setAnchorMin(Vec2 v) { setAnchors(v, anchorMax_); }
+void RectTransform::setAnchorMax(Vec2 v) { setAnchors(anchorMin_, v); }
+
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+  if (min == anchorMin_ && max == anchorMax_) return;
+  const Vec2 ap = anchoredPosition();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  setAnchoredPosition(ap);
+}
+
+void RectTransform::setPivot(Vec2 v) {
+  if (v == pivot_) return;
+  const Vec2 ap = anchoredPosition();
+  pivot_ = v;
+  setAnchoredPosition(ap);
+}
+
+void RectTransform::setSize(Vec2 s) { sizeDelta_ = s - (anchorMax_ - anchorMin_) * parentSize(); }
+
+Vec3 RectTransform::worldPointOf(Vec2 fraction) const {
+  const Vec2 local = rectMin() + size() * fraction;
+  return transform().transformPoint(Vec3(local, 0));
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+  const Mat4& m = transform().localToWorldMatrix();
+  const Vec2 mn = rectMin(), mx = rectMax();
+  auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
+  return {at(mn.x, mn.y), at(mn.x, mx.y), at(mx.x, mx.y), at(mx.x, mn.y)};
+}
+
+bool RectTransform::contains(Vec2 p) const { return insideQuad(worldCorners(), p); }
+
+void RectTransform::syncLayout() {
+  const Vec2 ref = reference();
+  if (!placed_) {
+    lastReference_ = ref;
+    placed_ = true;
+    return;
+  }
+  if (ref == lastReference_) return;
+  const Vec3 lp = transform().localPosition();
+  transform().setLocalPosition(Vec3(Vec2(lp) + ref - lastReference_, lp.z));
+  lastReference_ = ref;
+}
+
+void RectTransform::awake() { setAnchoredPosition(anchoredPosition_); }
+
+void RectTransform::describe(TypeBuilder& t) {
+  t.field("anchorMin", &RectTransform::anchorMin_)
+      .field("anchorMax", &RectTransform::anchorMax_)
+      .field("pivot", &RectTransform::pivot_)
+      .field("sizeDelta", &RectTransform::sizeDelta_)
+      .field("anchoredPosition", &RectTransform::anchoredPosition_);
+}
+
+}  // namespace bp

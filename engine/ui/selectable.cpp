@@ -1,0 +1,32 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/graphic.h"
+
+namespace bp {
+
+void Selectable::onPointerDown(const PointerEvent&) {
+  if (accepts()) pressed_ = true;
+}
+
+void Selectable::onPointerUp(const PointerEvent&) { pressed_ = false; }
+
+void Selectable::onDisable() { pressed_ = false; }
+
+void Selectable::refreshTint() {
+  Graphic* g = targetGraphic.get();
+  if (!g) g = gameObject().getComponent<Graphic>();
+  if (!g) return;
+  g->setStateTint(!interactable ? disabledColor : pressed_ ? pressedColor : normalColor);
+}
+
+void Selectable::describe(TypeBuilder& t) {
+  t.field("interactable", &Selectable::interactable)
+      .field("targetGraphic", &Selectable::targetGraphic)
+      .field("normalColor", &Selectable::normalColor)
+      .field("pressedColor", &Selectable::pressedColor)
+      .field("disabledColor", &Selectable::disabledColor);
+}
+
+}  // namespace bp

@@ -1,0 +1,164 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace bp {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), fonts_(engine.assets(), engine.log()) {
+  engine.provide<FontCache>(&fonts_);
+}
+
+UiSystem::~UiSystem() {
+  if (engine_.service<FontCache>() == &fonts_) engine_.provide<FontCache>(nullptr);
+}
+
+namespace {
+void visit(SceneObject& o, std::vector<Graphic*>& out) {
+  if (!o.activeInHierarchy() || o.destroyPending()) return;
+  if (auto* rt = o.getComponent<RectTransform>()) rt->syncLayout();
+  for (auto* s : o.getComponents<Selectable>()) s->refreshTint();
+  for (auto* g : o.getComponents<Graphic>())
+    if (g->enabled()) out.push_back(g);
+  // Copied: layout never changes the tree, but keep the walk independent of it.
+  const auto children = o.transform().children();
+  for (Transform* c : children) visit(c->gameObject(), out);
+}
+}  // namespace
+
+std::vector<Graphic*> UiSystem::collect(Engine& engine) {
+  struct Root {
+    SceneObject* object;
+    int order;
+  };
+  std::vector<Root> roots;
+  for (Scene* s : {&engine.scene(), &engine.persistentScene()})
+    for (SceneObject* r : s->roots()) {
+      if (!r->activeInHierarchy() || r->destroyPending()) continue;
+      Canvas* c = r->getComponent<Canvas>();
+      if (!c && !r->getComponent<RectTransform>()) continue;
+      if (c) c->apply();
+      roots.push_back({r, c ? c->sortingOrder : 0});
+    }
+  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+  std::vector<Graphic*> out;
+  for (auto& r : roots) visit(*r.object, out);
+  return out;
+}
+
+void UiSystem::layout(Engine& engine) { collect(engine); }
+
+std::vector<Graphic*> UiSystem::raycastAll(Vec2 p) {
+  auto order = collect(engine_);
+  std::vector<Graphic*> hits;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    if (RectTransform* rt = g->rectTransform(); rt && rt->contains(p)) hits.push_back(g);
+  }
+  return hits;
+}
+
+SceneObject* UiSystem::raycast(Vec2 p) {
+  auto hits = raycastAll(p);
+  return hits.empty() ? nullptr : &hits.front()->gameObject();
+}
+
+SceneObject* UiSystem::receiverFor(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    for (auto& c : o->components())
+      if (!c->destroyPending() && c->enabled() && !dynamic_cast<PassiveUi*>(c.get())) return o;
+  return nullptr;
+}
+
+void UiSystem::send(Engine& engine, SceneObject* target, Hook hook, const PointerEvent& e) {
+  if (!target || !target->activeInHierarchy()) return;
+  std::vector<Ref<Component>> comps;
+  for (auto& c : target->components()) comps.emplace_back(c.get());
+  for (auto& ref : comps) {
+    Component* c = ref.get();
+    if (!c || c->destroyPending() || !c->isActiveAndEnabled() || !engine.mayRun(*c)) continue;
+    switch (hook) {
+      case Hook::Down: engine.guarded(*c, "onPointerDown", [&] { c->onPointerDown(e); }); break;
+      case Hook::Up: engine.guarded(*c, "onPointerUp", [&] { c->onPointerUp(e); }); break;
+      case Hook::Click: engine.guarded(*c, "onPointerClick", [&] { c->onPointerClick(e); }); break;
+      case Hook::BeginDrag: engine.guarded(*c, "onBeginDrag", [&] { c->onBeginDrag(e); }); break;
+      case Hook::Drag: engine.guarded(*c, "onDrag", [&] { c->onDrag(e); }); break;
+      case Hook::EndDrag: engine.guarded(*c, "onEndDrag", [&] { c->onEndDrag(e); }); break;
+    }
+  }
+}
+
+void UiSystem::dispatchPointerEvents(Engine& engine) {
+  layout(engine);
+  Input* input = engine.service<Input>();
+  if (!input) return;
+  std::vector<int> seen;
+  const auto touches = input->touches();  // copied: handlers may feed input
+  for (const Touch& t : touches) {
+    seen.push_back(t.fingerId);
+    PointerState& st = pointers_[t.fingerId];
+    PointerEvent e;
+    e.pointerId = t.fingerId;
+    e.position = t.position;
+    e.delta = t.deltaPosition;
+    if (t.phase == TouchPhase::Began) {
+      e.hit = raycast(t.position);
+      st = PointerState{Ref<SceneObject>(receiverFor(e.hit)), t.position, false};
+      e.pressPosition = t.position;
+      e.pressed = st.press.get();
+      send(engine, st.press.get(), Hook::Down, e);
+      continue;
+    }
+    SceneObject* press = st.press.get();
+    e.pressPosition = st.pressPosition;
+    e.pressed = press;
+    if (!press) {
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) pointers_.erase(t.fingerId);
+      continue;
+    }
+    if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
+      if (!st.dragging && glm::distance(t.position, st.pressPosition) >= kDragThreshold) {
+        st.dragging = true;
+        e.dragging = true;
+        e.hit = raycast(t.position);
+        send(engine, press, Hook::BeginDrag, e);
+      }
+      if (st.dragging && t.phase == TouchPhase::Moved) {
+        e.dragging = true;
+        if (!e.hit) e.hit = raycast(t.position);
+        send(engine, press, Hook::Drag, e);
+      }
+      continue;
+    }
+    // Ended or canceled.
+    const bool wasDragging = st.dragging;
+    e.dragging = wasDragging;
+    e.hit = raycast(t.position);
+    pointers_.erase(t.fingerId);
+    send(engine, press, Hook::Up, e);
+    if (t.phase == TouchPhase::Ended && receiverFor(e.hit) == press) send(engine, press, Hook::Click, e);
+    if (wasDragging) send(engine, press, Hook::EndDrag, e);
+  }
+  // Pointers the input forgot (a reset) end without events.
+  for (auto it = pointers_.begin(); it != pointers_.end();)
+    it = std::find(seen.begin(), seen.end(), it->first) == seen.end() ? pointers_.erase(it) : std::next(it);
+}
+
+void UiSystem::render(Engine& engine) {
+  const auto order = collect(engine);
+  overlay_.clear();
+  for (Graphic* g : order)
+    if (g->drawColor().a > 0) g->draw(overlay_);
+  if (sink_) sink_(overlay_);
+}
+
+}  // namespace bp
