@@ -9,6 +9,7 @@
 #include "app/runtime.h"
 #include "app/window_runner.h"
 #include "engine/store/store.h"
+#include "engine/ui/script_player.h"
 
 namespace {
 
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  bp::ScriptPlayer* script = engine->service<bp::ScriptPlayer>();
+  if (!o.script.empty() && !script->loadFile(o.script, engine->types(), error)) {
+    std::fprintf(stderr, "baypark: %s\n", error.c_str());
+    return 2;
+  }
+
   const std::string scene = firstScene(*engine, o);
   if (!engine->scenes().loadNow(scene)) return 1;
 
@@ -65,5 +72,6 @@ int main(int argc, char** argv) {
   bp::Store& store = bp::storeOf(*engine);
   store.flush();
   if (o.dumpStore) std::cout << store.toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  return status;
+  // A script command that could not run (logged) fails the run, so scripted checks can rely on it.
+  return status == 0 && script->failed() ? 1 : status;
 }

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_types.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
+#include "engine/ui/script_player.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
@@ -40,15 +43,20 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
     log.write("cannot open log file " + config.logFile + "; logging to stderr");
 
   // Subsystem order is frame order within each step: input first, the store last.
+  // The script feeds Input before Input turns the fed events into the frame's state.
+  engine->addSubsystem(std::make_unique<ScriptPlayer>());
   engine->addSubsystem(std::make_unique<Input>());
   // The UI's render hook must come after the 3D renderer's: the overlay is drawn over the view.
   engine->addSubsystem(std::make_unique<UiSystem>(*engine));
+  engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
+                                                               : makeOpenAlAudioBackend(log)));
 
   auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));
   engine->provide<Store>(&flusher.store());
 
   registerUiTypes(engine->types());
+  registerAudioTypes(engine->types(), engine->assets());
   registerGameTypes(engine->types());
   return engine;
 }
