@@ -5,6 +5,8 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_types.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
 #include "engine/ui/script_player.h"
@@ -46,6 +48,7 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   // The script feeds Input before Input turns the fed events into the frame's state.
   engine->addSubsystem(std::make_unique<ScriptPlayer>());
   engine->addSubsystem(std::make_unique<Input>());
+  engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));
   // The UI's render hook must come after the 3D renderer's: the overlay is drawn over the view.
   engine->addSubsystem(std::make_unique<UiSystem>(*engine));
   engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
@@ -55,6 +58,7 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));
   engine->provide<Store>(&flusher.store());
 
+  registerPhysicsTypes(engine->types());
   registerUiTypes(engine->types());
   registerAudioTypes(engine->types(), engine->assets());
   registerGameTypes(engine->types());

@@ -88,6 +88,7 @@ class Collider : public Component {
   void refuse(const std::string& what) const;
 
  private:
+  friend class PhysicsWorld;
   bool isTrigger_ = false;
   Vec3 center_{0, 0, 0};
   float friction_ = 0.6f;

@@ -56,6 +56,9 @@ class PhysicsWorld : public Subsystem {
   std::vector<Vec3> debugOutlines();
 
   void fixedStep(Engine& engine, float dt) override;
+  // One Bullet step of the same world and nothing else (no transforms, forces, wheels or events):
+  // the baseline the benchmark compares fixedStep with.
+  void stepBulletOnly(float dt);
   void pollEvents(Engine& engine) override;
 
   // --- used by the components ---

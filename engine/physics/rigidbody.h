@@ -144,6 +144,7 @@ class Rigidbody : public Component {
   const std::optional<Vec3>& customCenterOfMass() const { return centerOfMass_; }
 
  private:
+  friend class PhysicsWorld;
   bool checkVector(const Vec3& v, const char* what) const;
   void refuse(const std::string& what) const;
   void markDirty();

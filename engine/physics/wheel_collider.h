@@ -140,6 +140,7 @@ class WheelCollider : public Component {
   const State& state() const { return state_; }
 
  private:
+  friend class PhysicsWorld;
   bool refuse(const char* what, float value) const;
   void validate();
 

@@ -1,0 +1,146 @@
+#pragma once
+// Internal to engine/physics: the Bullet objects behind the components. Public headers never
+// include this file.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object_ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace bp::physics_detail {
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+bool finite(const btTransform& t);
+bool finite(const btVector3& v);
+
+// Broadphase groups: who may meet whom. Two static things never do.
+enum Group : int {
+  kDynamic = 1,
+  kStatic = 2,
+  kKinematic = 4,
+  kTrigger = 64,          // a trigger on no body
+  kAttachedTrigger = 128,  // a trigger riding on a body
+};
+int maskFor(int group);
+
+// What btCollisionObject::getUserIndex() says the user pointer is.
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+struct BodySlot;
+
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  uint32_t id = 0;
+  BodySlot* body = nullptr;  // the body it is attached to (compound child or riding trigger)
+  bool inCompound = false;
+  std::unique_ptr<btCollisionObject> object;  // its own object (static or trigger), if any
+  std::unique_ptr<btCollisionShape> shape;
+  // Mesh storage the triangle shape points into.
+  std::vector<btVector3> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  uint64_t seenStamp = 0;
+  Vec3 builtScale{0};
+  bool dirty = true;
+  bool inWorld = false;
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderSlot*> children;  // compound child i is children[i]
+  std::vector<WheelCollider*> wheels;
+  Vec3 com{0};  // centre of mass in the object's own unscaled space
+  uint64_t seenStamp = 0;
+  Vec3 builtScale{0};
+  bool dirty = true;
+  bool inWorld = false;
+  // Forces and velocity changes added since the last step.
+  Vec3 force{0}, accel{0}, impulse{0}, velocityChange{0};
+  Vec3 torque{0}, angularAccel{0}, angularImpulse{0}, angularVelocityChange{0};
+  // Velocities just before the Bullet step (collision begin reports them).
+  Vec3 preVelocity{0}, preAngularVelocity{0};
+  // Object poses after the last two steps, for interpolation.
+  Vec3 prevPos{0}, curPos{0};
+  Quat prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
+  bool hasPose = false;
+  btTransform lastGood = btTransform::getIdentity();
+
+  bool dynamic() const { return !rb->isKinematic(); }
+  Vec3 objectPosition() const;
+  Quat objectRotation() const;
+};
+
+struct TriggerPair {
+  Ref<Collider> a, b;
+  bool entered = false;  // the enter was delivered (so an exit is owed)
+};
+
+}  // namespace bp::physics_detail
+
+namespace bp {
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape emptyShape;
+
+  std::vector<std::unique_ptr<physics_detail::ColliderSlot>> colliders;
+  std::vector<std::unique_ptr<physics_detail::BodySlot>> bodies;
+  std::vector<WheelCollider*> wheels;
+  uint32_t nextId = 1;
+  bool structureDirty = true;
+  std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;
+  std::map<uint64_t, bool> collisionPairs;
+};
+
+namespace physics_detail {
+
+// shape_builder.cpp: the Bullet shape of a collider at a world scale (nullptr if it has none).
+std::unique_ptr<btCollisionShape> buildShape(ColliderSlot& s, const Vec3& scale, bool onBody);
+// Offset of the shape's centre in the object's unscaled frame.
+Vec3 scaledCenter(const Collider& c, const Vec3& scale);
+float shapeVolume(const btCollisionShape& shape);
+
+// wheel_solver.cpp: the suspension and tyres of one body's wheels for one step.
+void solveWheels(PhysicsWorld::Impl& impl, BodySlot& b, const Vec3& gravity, float dt);
+
+// contact_events.cpp
+uint64_t pairKey(uint32_t a, uint32_t b);
+void deliverStepEvents(PhysicsWorld::Impl& impl, Engine& engine);
+// Sends the owed trigger exits of a collider that leaves the world, and forgets its pairs.
+void dropPairs(PhysicsWorld::Impl& impl, Engine& engine, Collider& c);
+
+// The closest collider that is not a trigger (nor `skip`) on the segment.
+bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, const btCollisionObject* skip,
+                  RaycastHit& hit);
+
+// The collider a Bullet object (and compound child index) stands for.
+ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);
+
+}  // namespace physics_detail
+}  // namespace bp
+
+namespace bp::physics_detail {
+// The enabled rigid body on `o` or its nearest parent.
+Rigidbody* findBodyAbove(const SceneObject& o);
+// "<Type> on '<object>': <what>" to the engine log.
+void logRefusal(const Component& c, const std::string& what);
+std::string numberText(float v);
+}  // namespace bp::physics_detail

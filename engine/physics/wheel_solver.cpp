@@ -1,0 +1,251 @@
+// The suspension and tyres of a body's wheels for one step (the model is described in
+// wheel_collider.h). Runs before the Bullet step, as a change of the body's velocities.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/bullet_world.h"
+
+namespace bp::physics_detail {
+
+namespace {
+
+constexpr float kSlipEpsilon = 1.0f;  // m/s: slips are relative to the speed, but not below this
+constexpr float kMaxTorque = 1e7f;    // N·m; larger requests (a "locked" brake) mean the same
+constexpr int kIterations = 12;
+
+struct Contact {
+  WheelCollider* wheel = nullptr;
+  bool grounded = false;
+  Vec3 mount{0}, up{0}, fwd{0}, side{0}, point{0}, normal{0}, arm{0};
+  Quat steered{1, 0, 0, 0};
+  float length = 0;  // mount to wheel centre
+  float r = 0.5f, inertia = 1, spin0 = 0, brakeLimit = 0;
+  float normalImpulse = 0, pf = 0, ps = 0, kf = 1, ks = 1;
+  btRigidBody* ground = nullptr;
+  Vec3 groundVel{0};
+  Collider* groundCollider = nullptr;
+};
+
+Vec3 invInertia(const btRigidBody& b, const Vec3& x) { return toVec(b.getInvInertiaTensorWorld() * toBt(x)); }
+
+float invMassAlong(const btRigidBody& b, const Vec3& arm, const Vec3& dir) {
+  const Vec3 rn = glm::cross(arm, dir);
+  return b.getInvMass() + glm::dot(rn, invInertia(b, rn));
+}
+
+// Wheel spin after the ground took the longitudinal impulse `p`: the free spin less the ground's
+// reaction, then the brake holds up to its limit.
+float spinFor(const Contact& c, float p) {
+  const float free = c.spin0 - p * c.r / c.inertia;
+  const float lock = c.brakeLimit / c.inertia;
+  if (free > lock) return free - lock;
+  if (free < -lock) return free + lock;
+  return 0;
+}
+
+// The accumulated longitudinal impulse at which the wheel rolls without slipping, given the
+// contact's forward velocity `vf` now (with the current impulse c.pf applied).
+float rollingImpulse(const Contact& c, float vf) {
+  const float locked = c.pf - vf / c.kf;
+  const float free = c.spin0 - locked * c.r / c.inertia;
+  const float lock = c.brakeLimit / c.inertia;
+  if (std::abs(free) <= lock) return locked;
+  const float spinBase = free > lock ? c.spin0 - lock : c.spin0 + lock;
+  return (spinBase * c.r - vf + c.kf * c.pf) / (c.r * c.r / c.inertia + c.kf);
+}
+
+// Shares of `mass` carried by wheels at `pos` (x, z about the centre of mass): as even as possible
+// while balancing the moments about both horizontal axes.
+void sprungMasses(const std::vector<Vec3>& pos, float mass, std::vector<float>& out) {
+  const size_t n = pos.size();
+  const double even = mass / static_cast<double>(n);
+  out.assign(n, static_cast<float>(even));
+  if (n < 2) return;
+  glm::dmat3 g(0.0);
+  glm::dvec3 rhs(0.0);
+  for (const Vec3& p : pos) {
+    const glm::dvec3 a(1.0, p.z, p.x);
+    g += glm::outerProduct(a, a);
+    rhs -= a * even;
+  }
+  rhs.x += mass;
+  glm::dvec3 lambda(0.0);
+  if (std::abs(glm::determinant(g)) > 1e-9) {
+    lambda = glm::inverse(g) * rhs;
+  } else {
+    const glm::dmat2 g2(g[0][0], g[0][1], g[1][0], g[1][1]);
+    if (std::abs(glm::determinant(g2)) < 1e-9) return;
+    const glm::dvec2 l2 = glm::inverse(g2) * glm::dvec2(rhs.x, rhs.y);
+    lambda = glm::dvec3(l2, 0.0);
+  }
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double m = std::max(0.0, even + lambda.x + lambda.y * pos[i].z + lambda.z * pos[i].x);
+    out[i] = static_cast<float>(m);
+    sum += m;
+  }
+  if (sum > 0)
+    for (float& m : out) m = static_cast<float>(m * mass / sum);
+}
+
+}  // namespace
+
+void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float dt) {
+  btRigidBody& body = *b.body;
+  const Rigidbody& rb = *b.rb;
+  const Transform& bodyT = rb.transform();
+  const Quat invObj = glm::inverse(bodyT.rotation());
+  const Quat bodyRot = b.objectRotation();
+  const Vec3 bodyPos = b.objectPosition();
+  const Vec3 com = toVec(body.getCenterOfMassPosition());
+  const Vec3 g = rb.useGravity() ? gravity : Vec3(0);
+  const float gLen = glm::length(g);
+  const float invM = body.getInvMass();
+  const Vec3 v0 = toVec(body.getLinearVelocity());
+  const Vec3 w0 = toVec(body.getAngularVelocity());
+  // Velocities at the end of the step if nothing but gravity acted: the tyres aim at zero slip
+  // then, so a braked car on a slope holds instead of creeping.
+  Vec3 v = v0 + g * dt;
+  Vec3 w = w0;
+
+  const size_t n = b.wheels.size();
+  std::vector<Contact> cs(n);
+  std::vector<Vec3> local(n);
+  for (size_t i = 0; i < n; ++i) {
+    WheelCollider& wc = *b.wheels[i];
+    const Transform& wt = wc.transform();
+    const Quat relRot = invObj * wt.rotation();
+    const Vec3 mountLocal = invObj * (wt.position() - bodyT.position()) + relRot * wc.center();
+    local[i] = mountLocal - b.com;
+    Contact& c = cs[i];
+    c.wheel = &wc;
+    const Quat wheelRot = bodyRot * relRot;
+    c.mount = bodyPos + bodyRot * mountLocal;
+    c.up = wheelRot * kUp;
+    c.steered = wheelRot * angleAxis(wc.steerAngle(), kUp);
+    c.r = wc.radius();
+    c.inertia = 0.5f * wc.mass() * c.r * c.r;
+  }
+  std::vector<float> sprung;
+  sprungMasses(local, rb.mass(), sprung);
+
+  for (size_t i = 0; i < n; ++i) {
+    Contact& c = cs[i];
+    WheelCollider& wc = *c.wheel;
+    auto& st = wc.state();
+    st.sprungMass = sprung[i];
+    const float travel = wc.suspensionDistance();
+    const float motor = std::clamp(wc.motorTorque(), -kMaxTorque, kMaxTorque);
+    c.spin0 = (st.spin + motor * dt / c.inertia) / (1.0f + wc.wheelDampingRate() * dt / c.inertia);
+    c.brakeLimit = std::min(wc.brakeTorque(), kMaxTorque) * dt;
+    c.length = travel;
+    RaycastHit hit;
+    if (!castSolidRay(I, c.mount, c.mount - c.up * (travel + c.r), &body, hit)) continue;
+    c.grounded = true;
+    c.length = std::clamp(hit.distance - c.r, 0.0f, travel);
+    c.point = hit.point;
+    c.normal = hit.normal;
+    c.groundCollider = hit.collider;
+    if (ColliderSlot* gs = hit.collider ? hit.collider->slot() : nullptr; gs && gs->body && gs->body->inWorld) {
+      c.ground = gs->body->body.get();
+      c.groundVel = toVec(c.ground->getVelocityInLocalPoint(toBt(c.point) - c.ground->getCenterOfMassPosition()));
+    }
+    Vec3 f = c.steered * kForward;
+    f -= c.normal * glm::dot(f, c.normal);
+    if (glm::length(f) < 1e-4f) f = glm::cross(c.steered * kRight, c.normal);
+    c.fwd = glm::normalize(f);
+    c.side = glm::normalize(glm::cross(c.normal, c.fwd));
+    const Vec3 wheelCenter = c.mount - c.up * c.length;
+    c.arm = wheelCenter + c.up * (wc.forceAppPointDistance() - c.r) - com;
+
+    // Suspension: holds the sprung mass at the target position, spring and damper about it.
+    const JointSpring& s = wc.suspensionSpring();
+    const float compression = travel - c.length;
+    const Vec3 mountVel = v0 + glm::cross(w0, c.mount - com) - c.groundVel;
+    const float closing = -glm::dot(mountVel, c.up);
+    float damping = s.damper * closing;
+    if (sprung[i] > 0) damping = std::clamp(damping, -sprung[i] * std::abs(closing) / dt, sprung[i] * std::abs(closing) / dt);
+    float force = sprung[i] * gLen + s.spring * (compression - s.targetPosition * travel) + damping;
+    force = std::clamp(force, 0.0f, 1e8f);
+    float jn = force * dt;
+    v += c.up * (jn * invM);
+    w += invInertia(body, glm::cross(c.arm, c.up * jn));
+    if (c.length <= 0) {
+      // Fully compressed: the stop takes whatever still closes.
+      const Vec3 rm = c.mount - com;
+      const float still = -glm::dot(v + glm::cross(w, rm) - c.groundVel, c.up);
+      if (still > 0) {
+        const float extra = still / invMassAlong(body, rm, c.up);
+        v += c.up * (extra * invM);
+        w += invInertia(body, glm::cross(rm, c.up * extra));
+        jn += extra;
+      }
+    }
+    c.normalImpulse = jn;
+    c.kf = invMassAlong(body, c.arm, c.fwd);
+    c.ks = invMassAlong(body, c.arm, c.side);
+  }
+
+  // Tyres: sequential impulses over all wheels of the body, within each friction ellipse.
+  for (int it = 0; it < kIterations; ++it) {
+    for (Contact& c : cs) {
+      if (!c.grounded) continue;
+      const float muF = c.wheel->forwardFriction(), muS = c.wheel->sidewaysFriction();
+      const Vec3 vp = v + glm::cross(w, c.arm) - c.groundVel;
+      float pf = muF > 0 ? rollingImpulse(c, glm::dot(vp, c.fwd)) : 0;
+      float ps = muS > 0 ? c.ps - glm::dot(vp, c.side) / c.ks : 0;
+      const float ef = muF > 0 ? pf / muF : 0, es = muS > 0 ? ps / muS : 0;
+      const float e = std::sqrt(ef * ef + es * es);
+      if (e > c.normalImpulse) {
+        const float k = e > 0 ? c.normalImpulse / e : 0;
+        pf *= k;
+        ps *= k;
+      }
+      const Vec3 j = c.fwd * (pf - c.pf) + c.side * (ps - c.ps);
+      v += j * invM;
+      w += invInertia(body, glm::cross(c.arm, j));
+      c.pf = pf;
+      c.ps = ps;
+    }
+  }
+
+  if (!isFinite(v) || !isFinite(w)) return;  // keep the body as it was rather than hold a NaN
+  body.setLinearVelocity(toBt(v - g * dt));
+  body.setAngularVelocity(toBt(w));
+
+  for (Contact& c : cs) {
+    auto& st = c.wheel->state();
+    st.spin = spinFor(c, c.grounded ? c.pf : 0);
+    if (!std::isfinite(st.spin)) st.spin = 0;
+    st.spinAngle = std::fmod(st.spinAngle + st.spin * dt, 6.2831853f);
+    st.compression = c.wheel->suspensionDistance() - c.length;
+    st.wheelCenter = c.mount - c.up * c.length;
+    st.wheelRotation = c.steered;
+    st.posed = true;
+    st.grounded = c.grounded;
+    if (!c.grounded) {
+      st.hit = WheelHit{};
+      continue;
+    }
+    if (c.ground && c.ground->getInvMass() > 0) {
+      const Vec3 j = c.up * c.normalImpulse + c.fwd * c.pf + c.side * c.ps;
+      c.ground->applyImpulse(toBt(-j), toBt(c.point) - c.ground->getCenterOfMassPosition());
+      c.ground->activate(true);
+    }
+    const Vec3 vp = v + glm::cross(w, c.arm) - c.groundVel;
+    const float vf = glm::dot(vp, c.fwd);
+    const float denom = std::max(std::abs(vf), kSlipEpsilon);
+    st.hit.point = c.point;
+    st.hit.normal = c.normal;
+    st.hit.forwardDir = c.fwd;
+    st.hit.sidewaysDir = c.side;
+    st.hit.force = c.normalImpulse / dt;
+    st.hit.forwardSlip = (st.spin * c.r - vf) / denom;
+    st.hit.sidewaysSlip = glm::dot(vp, c.side) / denom;
+    st.hit.collider = c.groundCollider;
+  }
+}
+
+}  // namespace bp::physics_detail
