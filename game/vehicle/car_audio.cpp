@@ -26,6 +26,10 @@ float CarAudio::pitchFor(float revs) const {
   return std::min(PitchMax, PitchMin * (1.0f - revs) + PitchMax * revs) * pitchMultiplier;
 }
 
+// Known from the first moment: collisions reach this component even while the garage keeps it
+// disabled, and a disabled component never starts.
+void CarAudio::awake() { isGarage = engine().scenes().activeSceneName().find("Garage") != std::string::npos; }
+
 void CarAudio::start() {
   m_CarController = gameObject().getComponent<CarController>();
   // Always a source of our own: taking an existing one would steal another sound's source.
@@ -34,7 +38,6 @@ void CarAudio::start() {
   source.loop = true;
   source.play();
   audioSource = &source;
-  isGarage = engine().scenes().activeSceneName().find("Garage") != std::string::npos;
 }
 
 void CarAudio::update() {

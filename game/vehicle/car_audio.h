@@ -31,6 +31,7 @@ class CarAudio : public bp::Component {
   // Engine pitch for a revs value 0..1.
   float pitchFor(float revs) const;
 
+  void awake() override;
   void start() override;
   void update() override;
   void onCollisionEnter(const bp::Collision& collision) override;

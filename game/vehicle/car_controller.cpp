@@ -46,6 +46,15 @@ float CarController::CurrentSpeed() const {
   return body ? glm::length(body->velocity()) * kMphPerMs : 0.0f;
 }
 
+// Gears and revs compare the speed with m_Topspeed in its own unit (CurrentSpeed is always mph,
+// which would leave a km/h vehicle short of its top gear).
+float CarController::topSpeedShare() const {
+  Rigidbody* body = m_Rigidbody.get();
+  if (!body || m_Topspeed <= 0) return 0.0f;
+  const float f = m_SpeedType == SpeedType::MPH ? kMphPerMs : kKphPerMs;
+  return std::abs(glm::length(body->velocity()) * f / m_Topspeed);
+}
+
 void CarController::start() {
   if (SceneObject* lights = nightLights.get()) {
     Store* store = engine().service<Store>();
@@ -220,7 +229,7 @@ void CarController::AddDownForce() {
 void CarController::CalculateRevs() {
   const float n = static_cast<float>(NoOfGears);
   const float band = 1.0f / n;
-  const float ratio = m_Topspeed > 0 ? std::abs(CurrentSpeed() / m_Topspeed) : 0.0f;
+  const float ratio = topSpeedShare();
   const float lo = band * static_cast<float>(m_GearNum);
   const float target = clamp01((ratio - lo) / band);
   // Exponential smoothing at rate 5/s: the same curve at any frame rate.
@@ -269,7 +278,7 @@ void CarController::setEngineVolume(float v) {
 Task CarController::GearChanging() {
   while (true) {
     co_await WaitForSeconds{0.3f};
-    const float f = m_Topspeed > 0 ? std::abs(CurrentSpeed() / m_Topspeed) : 0.0f;
+    const float f = topSpeedShare();
     const float n = static_cast<float>(NoOfGears);
     const float up = static_cast<float>(m_GearNum + 1) / n;
     const float down = static_cast<float>(m_GearNum) / n;

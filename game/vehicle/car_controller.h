@@ -95,6 +95,8 @@ class CarController : public bp::Component {
   float Revs() const { return revs_; }
   // Miles per hour, whatever m_SpeedType says.
   float CurrentSpeed() const;
+  // Speed as a share of m_Topspeed, both in the unit of m_SpeedType.
+  float topSpeedShare() const;
 
   // The only driving entry: steering -1..1, accel 0..1, footbrake -1..0 (negative: reverse),
   // handbrake 0..1.

@@ -8,6 +8,7 @@
 #include "game/vehicle/skid_marks.h"
 #include "game/vehicle/steering_wheel.h"
 #include "game/vehicle/trailer.h"
+#include "game/vehicle/trailer_hitch.h"
 
 void registerVehicleTypes(bp::TypeRegistry& types) {
   types.add<CarController>();
@@ -18,6 +19,7 @@ void registerVehicleTypes(bp::TypeRegistry& types) {
   types.add<SkidMarks>();
   types.add<EasySuspension>();
   types.add<Trailer>();
+  types.add<TrailerHitch>();
   types.add<LevelLoader>();
   types.add<CarLoader>();
 }
