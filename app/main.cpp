@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
   rc.devMode = o.dev;
   rc.noAds = o.noAds;
   rc.headless = o.headless;
+  rc.render = !o.headless;
+  rc.offscreen = false;  // a window when there is a display
+  rc.width = o.windowWidth;
+  rc.height = o.windowHeight;
   auto engine = bp::createEngine(rc);
 
   if (!bp::seedStore(bp::storeOf(*engine), o.sets, error)) {

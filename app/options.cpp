@@ -30,6 +30,7 @@ std::string optionsHelp() {
   --windowed WxH          a window of W x H pixels instead of full screen
   --screenshot FILE       write the last frame as a PNG
   --screenshot-frame N    ...or frame N instead
+  --frame-cap FPS         at most 30 or 60 frames a second (default: the display's vsync)
   --script FILE           scripted input, one command a line (docs/script.md)
   --headless              no window, GPU or sound: fixed frame time, input from --script
   --frames N              headless: run N frames, then quit
@@ -107,6 +108,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!value(v)) return std::nullopt;
       if (!parseInt(v, o.screenshotFrame) || o.screenshotFrame < 0) {
         error = "--screenshot-frame needs a frame number, got '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--frame-cap") {
+      if (!value(v)) return std::nullopt;
+      if (!parseInt(v, o.frameCap) || (o.frameCap != 30 && o.frameCap != 60)) {
+        error = "--frame-cap needs 30 or 60, got '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--script") {

@@ -24,6 +24,7 @@ struct Options {
   int windowWidth = 0, windowHeight = 0;  // --windowed WxH (0: full screen)
   std::string screenshot;
   int screenshotFrame = -1;
+  int frameCap = 0;  // --frame-cap 30|60 (0: vsync only)
   std::string script;
 };
 

@@ -7,6 +7,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/offscreen_surface.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/renderer.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
 #include "engine/ui/script_player.h"
@@ -32,6 +35,42 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::current_path() / ".baypark";
 }
 
+namespace {
+
+bool addGraphicsSurface(Engine& engine, const RuntimeConfig& config) {
+  Log& log = engine.log();
+  std::string error;
+  if (!config.offscreen) {
+    WindowConfig wc;
+    wc.width = config.width;
+    wc.height = config.height;
+    wc.vsync = config.vsync;
+    if (auto w = SdlWindow::create(wc, error)) {
+      SdlWindow& win = engine.addSubsystem(std::move(w));
+      engine.provide<GraphicsSurface>(&win);
+      win.syncScreen(engine);
+      log.write("renderer: window " + std::to_string(engine.screen().width) + "x" +
+                std::to_string(engine.screen().height) + " on " + win.glRendererName());
+      return true;
+    }
+    log.write("renderer: no window (" + error + "); rendering offscreen");
+  }
+  auto s = OffscreenSurface::create(error);
+  if (!s) {
+    log.write("renderer: no offscreen GL ES 3 context (" + error + "); drawing nothing");
+    return false;
+  }
+  OffscreenSurface& surface = engine.addSubsystem(std::move(s));
+  engine.provide<GraphicsSurface>(&surface);
+  engine.screen().width = config.width > 0 ? config.width : 1280;
+  engine.screen().height = config.height > 0 ? config.height : 720;
+  log.write("renderer: offscreen " + std::to_string(engine.screen().width) + "x" +
+              std::to_string(engine.screen().height) + " on " + surface.glRendererName());
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   EngineConfig ec;
   ec.assetRoots = config.assetRoots.empty() ? defaultAssetRoots() : config.assetRoots;
@@ -44,12 +83,19 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   if (!config.logFile.empty() && !log.setFile(config.logFile))
     log.write("cannot open log file " + config.logFile + "; logging to stderr");
 
-  // Subsystem order is frame order within each step: input first, the store last.
+  registerRenderAssets(engine->assets());
+  registerRenderTypes(engine->types());
+
+  // Subsystem order is frame order within each step: input first, the store last. The graphics
+  // surface comes before everything, so that its GL context is the last thing to go.
+  bool gpu = false;
+  if (config.render) gpu = addGraphicsSurface(*engine, config);
   // The script feeds Input before Input turns the fed events into the frame's state.
   engine->addSubsystem(std::make_unique<ScriptPlayer>());
   engine->addSubsystem(std::make_unique<Input>());
   engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));
-  // The UI's render hook must come after the 3D renderer's: the overlay is drawn over the view.
+  // The renderer before the UI, whose render hook draws the overlay over the 3D view.
+  engine->addSubsystem(std::make_unique<Renderer>(*engine, gpu));
   engine->addSubsystem(std::make_unique<UiSystem>(*engine));
   engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
                                                                : makeOpenAlAudioBackend(log)));

@@ -23,6 +23,13 @@ struct RuntimeConfig {
   bool devMode = false;
   bool noAds = false;
   bool headless = true;
+  // A GPU renderer: in a window (offscreen false) when there is a display, otherwise (or when
+  // asked) on an offscreen EGL context of width x height. Without it the renderer only works out
+  // visibility. Tests ask for render + offscreen.
+  bool render = false;
+  bool offscreen = true;
+  int width = 1280, height = 720;  // a window of 0 x 0 is full screen
+  bool vsync = true;
 };
 
 // The source tree's assets/ and the build's generated assets (or $BAYPARK_ASSETS and

@@ -53,29 +53,34 @@ int hexDigit(char c) {
 }
 }  // namespace
 
-void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+bool parseColor(const nlohmann::json& j, Color& out) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float ch[4] = {1, 1, 1, 1};
-      bool ok = true;
-      const size_t pairs = (s.size() - 1) / 2;
-      for (size_t n = 0; n < pairs; ++n) {
-        const size_t i = 1 + 2 * n;
-        const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) ok = false;
-        ch[n] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-      if (ok) {
-        out = Color(ch[0], ch[1], ch[2], ch[3]);
-        return;
-      }
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float ch[4] = {1, 1, 1, 1};
+    const size_t pairs = (s.size() - 1) / 2;
+    for (size_t n = 0; n < pairs; ++n) {
+      const size_t i = 1 + 2 * n;
+      const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+      if (hi < 0 || lo < 0) return false;
+      ch[n] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
-    ctx.fail("expected a colour like \"#RRGGBB\" or [r, g, b, a], got \"" + s + "\"");
+    out = Color(ch[0], ch[1], ch[2], ch[3]);
+    return true;
   }
+  if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
   float c[4] = {1, 1, 1, 1};
-  readFloats<4>(j, c, ctx, 3);
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return false;
+    c[i] = j[i].get<float>();
+  }
   out = Color(c[0], c[1], c[2], c[3]);
+  return true;
+}
+
+void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+  if (!parseColor(j, out))
+    ctx.fail("expected a colour like \"#RRGGBB\" or [r, g, b, a], got " + j.dump());
 }
 
 Assets& LoadContext::assets() const { return engine.assets(); }

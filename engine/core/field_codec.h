@@ -133,6 +133,9 @@ struct FieldCodec<Quat> {
     out = eulerToQuat(e);
   }
 };
+// A colour from "#RRGGBB(AA)" or [r, g, b(, a)]; false for anything else (also used by asset files).
+bool parseColor(const nlohmann::json& j, Color& out);
+
 template <>
 struct FieldCodec<Color> {
   static void read(const nlohmann::json& j, Color& out, LoadContext& ctx);

@@ -9,7 +9,10 @@ struct Screen {
   int height = 720;
   bool fullScreen = false;
   float dpi = 96.0f;
-  int qualityLevel = 3;  // 0..5
+  int qualityLevel = 3;  // 0..5 (engine/render/quality.h says what each level does)
+  // Whether the renderer rebuilds its targets (MSAA, render scale) for a new level at once, or at
+  // the next resolution change.
+  bool applyExpensiveQualityChanges = true;
   // The last resolution the game asked for, which the backend applies when it can.
   int requestedWidth = 0;
   int requestedHeight = 0;
@@ -21,6 +24,10 @@ struct Screen {
     requestedHeight = h;
     requestedFullScreen = full;
     resolutionRequested = true;
+  }
+  void setQualityLevel(int level, bool applyExpensiveChanges = true) {
+    qualityLevel = level < 0 ? 0 : level > 5 ? 5 : level;
+    applyExpensiveQualityChanges = applyExpensiveChanges;
   }
 };
 

@@ -10,10 +10,19 @@
 
 namespace bp {
 
+class Assets;
+
 struct Texture {
   std::string name;
   std::shared_ptr<Image> image;
   bool fallback = false;  // the magenta stand-in for a file that could not be read
+  // Texture sampling: repeat (tiling ground) or clamp; linear or nearest.
+  bool repeat = true;
+  bool linear = true;
+
+  static std::shared_ptr<Texture> magenta(const std::string& name);
 };
+
+void registerTextureAssets(Assets& assets);
 
 }  // namespace bp

@@ -1,0 +1,31 @@
+// A gradient sky: ground colour below the horizon, horizon colour at it, "_SkyTint" overhead, and
+// a sun disc towards "_SunDirection" (xyz, the direction to the sun; w the disc's size).
+#ifdef VERTEX
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  vec4 near = u_invViewProj * vec4(p, -1.0, 1.0);
+  v_dir = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec3 v_dir;
+uniform vec4 _SkyTint;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+uniform vec4 _SunDirection;
+uniform vec4 _Color;
+out vec4 o_color;
+void main() {
+  vec3 d = normalize(v_dir);
+  vec3 c = d.y >= 0.0 ? mix(_HorizonColor.rgb, _SkyTint.rgb, pow(d.y, 0.6)) : mix(_HorizonColor.rgb, _GroundColor.rgb, min(-d.y * 6.0, 1.0));
+  if (_SunDirection.w > 0.0) {
+    float s = dot(d, normalize(_SunDirection.xyz));
+    c += vec3(1.0, 0.95, 0.8) * (smoothstep(1.0 - _SunDirection.w, 1.0 - _SunDirection.w * 0.5, s) + pow(max(s, 0.0), 64.0) * 0.4);
+  }
+  o_color = vec4(c * _Color.rgb, 1.0);
+}
+#endif

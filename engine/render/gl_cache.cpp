@@ -1,0 +1,209 @@
+#include "engine/render/gl_cache.h"
+
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace bp {
+
+namespace {
+
+GLuint compileStage(GLenum type, const std::string& src, std::string& log) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048] = {};
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log = buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void deleteMesh(GlMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  m = {};
+}
+
+void uploadMesh(const Mesh& m, GlMesh& g) {
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  // Interleaved: position 3, normal 3, uv 2, colour 4.
+  const size_t n = m.positions.size();
+  std::vector<float> v;
+  v.reserve(n * 12);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 nr = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+    const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+    const Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+    v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  const int sizes[4] = {3, 3, 2, 4};
+  size_t off = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(off * sizeof(float)));
+    off += static_cast<size_t>(sizes[a]);
+  }
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(m.indices.size());
+}
+
+}  // namespace
+
+GlMesh& GlCache::mesh(const std::shared_ptr<Mesh>& m) {
+  auto& e = meshes_[m.get()];
+  if (e.owner.expired() || e.owner.lock() != m) {
+    e.owner = m;
+    e.version = 0;
+  }
+  if (e.version != m->version) {
+    uploadMesh(*m, e.gl);
+    e.version = m->version;
+  }
+  return e.gl;
+}
+
+GLuint GlCache::texture(const std::shared_ptr<const Image>& img, bool repeat, bool linear) {
+  auto& e = textures_[img.get()];
+  if (e.owner.expired() || e.owner.lock() != img) {
+    e.owner = img;
+    e.version = 0;
+  }
+  if (!e.gl) glGenTextures(1, &e.gl);
+  glBindTexture(GL_TEXTURE_2D, e.gl);
+  if (e.version != img->version) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    e.version = img->version;
+  }
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  return e.gl;
+}
+
+GlProgram GlCache::compile(const std::string& name, const std::string& source, const std::string& defines, bool& ok) {
+  GlProgram p;
+  std::string vlog, flog;
+  const std::string head =
+      "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" + defines;
+  GLuint vs = compileStage(GL_VERTEX_SHADER, head + "#define VERTEX 1\n#line 1\n" + source, vlog);
+  GLuint fs = compileStage(GL_FRAGMENT_SHADER, head + "#define FRAGMENT 1\n#line 1\n" + source, flog);
+  ok = vs && fs;
+  if (ok) {
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, 0, "a_position");
+    glBindAttribLocation(p.id, 1, "a_normal");
+    glBindAttribLocation(p.id, 2, "a_uv");
+    glBindAttribLocation(p.id, 3, "a_color");
+    glLinkProgram(p.id);
+    GLint linked = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      char buf[2048] = {};
+      glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
+      vlog = buf;
+      glDeleteProgram(p.id);
+      p.id = 0;
+      ok = false;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!ok && reported_.insert(name + defines).second) {
+    std::string why = vlog.empty() ? flog : vlog;
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\0')) why.pop_back();
+    log_.write("shader '" + name + "' does not compile (" + why + "); drawing magenta");
+  }
+  return p;
+}
+
+GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled) {
+  std::string defines;
+  for (const auto& k : enabled)
+    if (shader->keywords.count(k)) defines += "#define " + k + " 1\n";
+  auto& e = programs_[{shader.get(), defines}];
+  if (e.owner.expired() || e.owner.lock() != shader) {
+    if (e.program.id && !e.program.fallback) glDeleteProgram(e.program.id);
+    e = {};
+    e.owner = shader;
+    bool ok = false;
+    e.program = compile(shader->name, shader->source, defines, ok);
+    if (!ok) {
+      e.program = builtin("magenta", Shader::magenta()->source.c_str());
+      e.program.fallback = true;
+    }
+  }
+  return e.program;
+}
+
+GlProgram& GlCache::builtin(const std::string& name, const char* source) {
+  auto it = builtins_.find(name);
+  if (it != builtins_.end()) return it->second;
+  bool ok = false;
+  auto p = compile(name, source, "", ok);
+  return builtins_[name] = std::move(p);
+}
+
+void GlCache::purge() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      deleteMesh(it->second.gl);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.gl);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = programs_.begin(); it != programs_.end();) {
+    if (it->second.owner.expired()) {
+      if (!it->second.program.fallback) glDeleteProgram(it->second.program.id);
+      it = programs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlCache::clear() {
+  for (auto& [k, e] : meshes_) deleteMesh(e.gl);
+  for (auto& [k, e] : textures_) glDeleteTextures(1, &e.gl);
+  for (auto& [k, e] : programs_)
+    if (!e.program.fallback) glDeleteProgram(e.program.id);
+  for (auto& [k, p] : builtins_) glDeleteProgram(p.id);
+  meshes_.clear();
+  textures_.clear();
+  programs_.clear();
+  builtins_.clear();
+}
+
+}  // namespace bp

@@ -1,0 +1,75 @@
+#pragma once
+// GPU copies of meshes, images and compiled shader variants, made on first use and dropped when
+// the CPU object is gone. Internal to the renderer (includes GL).
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader.h"
+
+namespace bp {
+
+class Log;
+
+struct GlProgram {
+  GLuint id = 0;
+  bool fallback = false;
+  std::unordered_map<std::string, GLint> locations;
+  GLint loc(const std::string& name) {
+    auto it = locations.find(name);
+    if (it != locations.end()) return it->second;
+    return locations[name] = glGetUniformLocation(id, name.c_str());
+  }
+};
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+};
+
+class GlCache {
+ public:
+  explicit GlCache(Log& log) : log_(log) {}
+  ~GlCache() { clear(); }
+
+  GlMesh& mesh(const std::shared_ptr<Mesh>& m);
+  // A texture for the image (re-uploaded when its version changes); `repeat`, `linear` sampling.
+  GLuint texture(const std::shared_ptr<const Image>& img, bool repeat, bool linear);
+  // The variant of `shader` for the keywords it declares among `enabled`; the magenta program
+  // (and one log line) if it does not compile.
+  GlProgram& program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled);
+  // A program built from source text inside the renderer.
+  GlProgram& builtin(const std::string& name, const char* source);
+  // Forgets GPU copies whose CPU object is gone.
+  void purge();
+  void clear();
+
+ private:
+  GlProgram compile(const std::string& name, const std::string& source, const std::string& defines, bool& ok);
+
+  template <class T, class G>
+  struct Entry {
+    std::weak_ptr<T> owner;
+    uint64_t version = 0;
+    G gl;
+  };
+  Log& log_;
+  std::map<const Mesh*, Entry<Mesh, GlMesh>> meshes_;
+  std::map<const Image*, Entry<const Image, GLuint>> textures_;
+  struct ProgramEntry {
+    std::weak_ptr<Shader> owner;
+    GlProgram program;
+  };
+  std::map<std::pair<const Shader*, std::string>, ProgramEntry> programs_;
+  std::map<std::string, GlProgram> builtins_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace bp

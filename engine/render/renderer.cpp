@@ -1,0 +1,359 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/image_io.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer_impl.h"
+
+namespace bp {
+
+Renderer::Renderer(Engine& engine, bool gpu) : impl_(std::make_unique<Impl>(engine, gpu)) {
+  impl_->self = this;
+  if (gpu) impl_->init();
+}
+
+Renderer::~Renderer() {
+  if (impl_->gpu) impl_->release();
+}
+
+bool Renderer::hasGpu() const { return impl_->gpu; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::shutdown(Engine&) {
+  if (impl_->gpu) impl_->release();
+  impl_->gpu = false;
+}
+
+void Renderer::Impl::init() {
+  white = std::make_shared<Image>(solidImage(1, 1, 255, 255, 255));
+  standard = std::make_shared<Material>(engine.assets().load<Shader>(kStandardShader));
+  magenta = Material::magenta();
+  glGenVertexArrays(1, &emptyVao);
+  glGenVertexArrays(1, &overlayVao);
+  glGenBuffers(1, &overlayVbo);
+  glGenBuffers(1, &overlayIbo);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+  // Left-handed space, front faces wind clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+}
+
+void Renderer::Impl::release() {
+  cache.clear();
+  freeEffectTarget(effectA);
+  freeEffectTarget(effectB);
+  glDeleteFramebuffers(1, &frameFbo);
+  glDeleteTextures(1, &frameTex);
+  glDeleteFramebuffers(1, &sceneFbo);
+  glDeleteRenderbuffers(1, &sceneColorRb);
+  glDeleteRenderbuffers(1, &sceneDepthRb);
+  glDeleteFramebuffers(1, &shadowFbo);
+  glDeleteTextures(1, &shadowTex);
+  glDeleteVertexArrays(1, &emptyVao);
+  glDeleteVertexArrays(1, &overlayVao);
+  glDeleteBuffers(1, &overlayVbo);
+  glDeleteBuffers(1, &overlayIbo);
+  frameFbo = frameTex = sceneFbo = sceneColorRb = sceneDepthRb = shadowFbo = shadowTex = 0;
+  emptyVao = overlayVao = overlayVbo = overlayIbo = 0;
+  frameW = frameH = 0;
+}
+
+void Renderer::Impl::makeEffectTarget(RenderTexture& rt) {
+  rt.renderer_ = self;
+  rt.width_ = sceneW;
+  rt.height_ = sceneH;
+  glGenTextures(1, &rt.texture_);
+  glBindTexture(GL_TEXTURE_2D, rt.texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &rt.framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.texture_, 0);
+}
+
+void Renderer::Impl::freeEffectTarget(RenderTexture& rt) {
+  glDeleteFramebuffers(1, &rt.framebuffer_);
+  glDeleteTextures(1, &rt.texture_);
+  rt.framebuffer_ = rt.texture_ = 0;
+}
+
+void Renderer::Impl::buildTargets(int level) {
+  const Screen& s = engine.screen();
+  const QualityLevel& q = qualityLevel(level);
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  msaa = std::clamp(q.msaa, 1, std::max(1, static_cast<int>(maxSamples)));
+  // An MSAA buffer resolves only into one of its own size.
+  const float scale = msaa > 1 ? 1.0f : q.renderScale;
+  frameW = std::max(1, s.width);
+  frameH = std::max(1, s.height);
+  sceneW = std::max(1, static_cast<int>(frameW * scale + 0.5f));
+  sceneH = std::max(1, static_cast<int>(frameH * scale + 0.5f));
+
+  if (!frameTex) glGenTextures(1, &frameTex);
+  glBindTexture(GL_TEXTURE_2D, frameTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameW, frameH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  if (!frameFbo) glGenFramebuffers(1, &frameFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
+
+  if (!sceneColorRb) glGenRenderbuffers(1, &sceneColorRb);
+  if (!sceneDepthRb) glGenRenderbuffers(1, &sceneDepthRb);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_RGBA8, sceneW, sceneH);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_DEPTH_COMPONENT24, sceneW, sceneH);
+  if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    engine.log().write("renderer: the scene buffer is incomplete");
+
+  freeEffectTarget(effectA);
+  freeEffectTarget(effectB);
+  makeEffectTarget(effectA);
+  makeEffectTarget(effectB);
+
+  const int res = std::max(1, q.shadows ? q.shadowResolution : 1);
+  if (res != shadowRes) {
+    shadowRes = res;
+    if (!shadowTex) glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetLevel = level;
+}
+
+void Renderer::Impl::syncTargets() {
+  Screen& s = engine.screen();
+  const bool resized = s.width != frameW || s.height != frameH;
+  const bool levelChanged = s.qualityLevel != seenLevel;
+  seenLevel = s.qualityLevel;
+  if (resized || targetLevel < 0 || (levelChanged && s.applyExpensiveQualityChanges)) buildTargets(s.qualityLevel);
+}
+
+void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights) {
+  for (Scene* sc : {&engine.scene(), &engine.persistentScene()})
+    for (auto& o : sc->objects()) {
+      if (!o->activeInHierarchy() || o->destroyPending()) continue;
+      for (auto& c : o->components()) {
+        if (!c->enabled() || c->destroyPending()) continue;
+        if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+          cams.push_back(cam);
+        } else if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+          if (r->mesh()) rs.push_back(r);
+        } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+          if (l->type == LightType::Directional) {
+            if (!lights.sun || (l->shadows && !lights.sun->shadows)) lights.sun = l;
+          } else {
+            lights.local.push_back(l);
+          }
+        }
+      }
+    }
+  if (RenderSettings* settings = RenderSettings::of(engine)) {
+    lights.ambient = settings->ambientLight;
+    lights.sky = settings->skybox();
+  }
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+Frustum::Frustum(const Mat4& vp) {
+  const glm::mat4 m = glm::transpose(vp);
+  planes[0] = m[3] + m[0];
+  planes[1] = m[3] - m[0];
+  planes[2] = m[3] + m[1];
+  planes[3] = m[3] - m[1];
+  planes[4] = m[3] + m[2];
+  planes[5] = m[3] - m[2];
+}
+
+bool Frustum::intersects(const Bounds& b) const {
+  for (const Vec4& p : planes) {
+    const Vec3 v(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z);
+    if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
+  }
+  return true;
+}
+
+void Renderer::Impl::updateVisibility(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs) {
+  const Screen& s = engine.screen();
+  std::vector<Frustum> frusta;
+  for (Camera* c : cams) {
+    const int w = static_cast<int>(s.width * c->rect.z), h = static_cast<int>(s.height * c->rect.w);
+    frusta.emplace_back(c->projectionMatrix(c->aspectFor(w, h)) * c->viewMatrix());
+  }
+  std::vector<Ref<MeshRenderer>> now;
+  for (MeshRenderer* r : rs) {
+    const Bounds b = r->worldBounds();
+    if (std::any_of(frusta.begin(), frusta.end(), [&](const Frustum& f) { return f.intersects(b); }))
+      now.emplace_back(r);
+  }
+  stats.visibleRenderers = static_cast<int>(now.size());
+  // Left the view (or went away): invisible. Entered: visible.
+  std::unordered_set<const MeshRenderer*> seen;
+  for (auto& ref : now) seen.insert(ref.get());
+  for (auto& ref : visible)
+    if (MeshRenderer* r = ref.get(); r && r->isVisible() && !seen.count(r)) notifyVisibility(*r, false);
+  for (auto& ref : now)
+    if (MeshRenderer* r = ref.get(); r && !r->isVisible()) notifyVisibility(*r, true);
+  visible = std::move(now);
+}
+
+void Renderer::render(Engine& e) {
+  Impl& m = *impl_;
+  std::vector<Camera*> cams;
+  std::vector<MeshRenderer*> rs;
+  FrameLights lights;
+  m.collect(cams, rs, lights);
+  m.updateVisibility(cams, rs);
+  if (!m.gpu) return;
+
+  m.syncTargets();
+  m.stats.cameras = static_cast<int>(cams.size());
+  m.stats.drawCalls = 0;
+  const QualityLevel& q = qualityLevel(e.screen().qualityLevel);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+  glViewport(0, 0, m.sceneW, m.sceneH);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const ShadowState shadow = m.shadowPass(cams, rs, lights, q);
+  for (Camera* c : cams) m.renderCamera(*c, rs, lights, shadow, q);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.frameFbo);
+  glBlitFramebuffer(0, 0, m.sceneW, m.sceneH, 0, 0, m.frameW, m.frameH, GL_COLOR_BUFFER_BIT,
+                    m.sceneW == m.frameW ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (++m.frameCount % 300 == 0) m.cache.purge();
+}
+
+void Renderer::drawOverlay(const Overlay& overlay) {
+  Impl& m = *impl_;
+  if (!m.gpu || overlay.quads().empty() || !m.frameFbo) return;
+  GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
+  glViewport(0, 0, m.frameW, m.frameH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(p.id);
+  glUniform2f(p.loc("u_screen"), static_cast<float>(m.frameW), static_cast<float>(m.frameH));
+  glUniform1i(p.loc("u_tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(m.overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.overlayVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.overlayIbo);
+  // Runs of quads with the same image go in one draw; the order of the list is kept.
+  const auto& quads = overlay.quads();
+  std::vector<float> v;
+  std::vector<uint32_t> idx;
+  for (size_t i = 0; i < quads.size();) {
+    const Image* img = quads[i].image.get();
+    v.clear();
+    idx.clear();
+    size_t j = i;
+    for (; j < quads.size() && quads[j].image.get() == img; ++j) {
+      const OverlayQuad& q = quads[j];
+      const auto base = static_cast<uint32_t>(v.size() / 8);
+      for (int k = 0; k < 4; ++k)
+        v.insert(v.end(), {q.corners[k].x, q.corners[k].y, q.uvs[k].x, q.uvs[k].y, q.tint.r, q.tint.g, q.tint.b, q.tint.a});
+      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    const bool usable = img && !img->empty() && img->rgba.size() >= static_cast<size_t>(img->width) * img->height * 4;
+    glBindTexture(GL_TEXTURE_2D, usable ? m.cache.texture(quads[i].image, false, true) : m.cache.texture(m.white, false, false));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+    ++m.stats.drawCalls;
+    i = j;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image Renderer::readPixels() {
+  Impl& m = *impl_;
+  Image img;
+  if (!m.gpu || !m.frameFbo) return img;
+  img.width = m.frameW;
+  img.height = m.frameH;
+  std::vector<uint8_t> rows(static_cast<size_t>(m.frameW) * m.frameH * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  img.rgba.resize(rows.size());
+  const size_t stride = static_cast<size_t>(m.frameW) * 4;
+  for (int y = 0; y < m.frameH; ++y)
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(m.frameH - 1 - y) * stride], stride);
+  return img;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+  Image img = readPixels();
+  if (img.empty()) {
+    error = "nothing has been rendered";
+    return false;
+  }
+  return writePng(img, file, error);
+}
+
+void Renderer::present(int drawableW, int drawableH) {
+  Impl& m = *impl_;
+  if (!m.gpu || !m.frameFbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, m.frameW, m.frameH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT,
+                    drawableW == m.frameW && drawableH == m.frameH ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::blit(RenderTexture& source, RenderTexture& destination, Material* material) {
+  if (impl_->gpu) impl_->blit(source, destination, material);
+}
+
+void blit(RenderTexture& source, RenderTexture& destination, Material* material) {
+  if (source.renderer_) source.renderer_->blit(source, destination, material);
+}
+
+}  // namespace bp

@@ -1,0 +1,68 @@
+#pragma once
+// The 3D renderer: a subsystem that draws every enabled camera in depth order (frame step 7),
+// sends the visibility hooks, runs each camera's image effects, and draws the UI's overlay on
+// top. It needs a current GL ES 3.0 context (the platform makes one: a window or an offscreen
+// EGL surface) unless it is made without one (`gpu` false), in which case it only works out
+// visibility, so that headless runs see the same became-visible/invisible events.
+//
+// Everything is drawn into the renderer's own frame buffer of Screen size; present() copies it to
+// a window, readPixels() and saveScreenshot() read it back.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/subsystem.h"
+#include "engine/render/image.h"
+#include "engine/render/overlay.h"
+#include "engine/render/render_texture.h"
+
+namespace bp {
+
+class Engine;
+class Material;
+class TypeRegistry;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int shadowCasters = 0;
+  int visibleRenderers = 0;
+};
+
+class Renderer : public Subsystem {
+ public:
+  Renderer(Engine& engine, bool gpu);
+  ~Renderer() override;
+
+  bool hasGpu() const;
+
+  void render(Engine&) override;
+  void shutdown(Engine&) override;
+
+  // Draws the UI's quads over the 3D view, in order, alpha-blended, in pixels from the
+  // bottom-left corner of the screen. Call it from a render hook that runs after this one.
+  void drawOverlay(const Overlay& overlay);
+
+  // The frame as last drawn, rows from the top (empty without a GPU).
+  Image readPixels();
+  bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+  // Copies the frame to the default framebuffer of `drawableW` x `drawableH` (a window).
+  void present(int drawableW, int drawableH);
+
+  const RenderStats& stats() const;
+
+  // Image effects: the full-screen pass behind blit().
+  void blit(RenderTexture& source, RenderTexture& destination, Material* material);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Registers the render components (Camera, Light, MeshRenderer, RenderSettings, Animation,
+// SunShafts) and the asset loaders (meshes, shaders, materials, textures).
+void registerRenderTypes(TypeRegistry& types);
+void registerRenderAssets(class Assets& assets);
+
+}  // namespace bp

@@ -1,0 +1,335 @@
+// The renderer's passes: the sun's shadow map, each camera's sky and objects, image effects.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/renderer_impl.h"
+
+namespace bp {
+
+namespace {
+
+void setBlend(BlendMode b) {
+  if (b == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  if (b == BlendMode::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+}
+
+const Material& materialOf(MeshRenderer& r, const Material& standard) {
+  Material* m = r.sharedMaterial();
+  return m ? *m : standard;
+}
+
+}  // namespace
+
+GLuint Renderer::Impl::textureOf(const std::shared_ptr<Texture>& t) {
+  if (!t || !t->image || t->image->empty()) return cache.texture(white, false, false);
+  return cache.texture(t->image, t->repeat, t->linear);
+}
+
+void Renderer::Impl::applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit) {
+  const Color c = m.color();
+  glUniform4f(p.loc("_Color"), c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
+  const Vec2 sc = m.mainTextureScale(), off = m.mainTextureOffset();
+  glUniform4f(p.loc("_MainTex_ST"), sc.x, sc.y, off.x, off.y);
+  for (auto& [name, v] : m.vectors()) glUniform4f(p.loc(name), v.x, v.y, v.z, v.w);
+  for (auto& [name, f] : m.floats()) glUniform1f(p.loc(name), f);
+  int unit = firstUnit;
+  if (firstUnit == 0) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureOf(m.mainTexture()));
+    glUniform1i(p.loc("_MainTex"), 0);
+    unit = 1;
+  }
+  for (auto& [name, t] : m.textures()) {
+    if (unit >= kShadowUnit) break;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, textureOf(t));
+    glUniform1i(p.loc(name), unit++);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs,
+                                       const FrameLights& lights, const QualityLevel& q) {
+  ShadowState s;
+  stats.shadowCasters = 0;
+  if (!q.shadows || !lights.sun || !lights.sun->shadows || cams.empty() || shadowRes <= 1) return s;
+  // Fit an orthographic box round the first part of the view of the main (or first) camera.
+  Camera* cam = Camera::main(engine);
+  if (!cam) cam = cams.front();
+  const float dist = std::min(q.shadowDistance, cam->farClipPlane);
+  const float radius = dist * 0.6f;
+  const Vec3 center = cam->transform().position() + cam->transform().forward() * (dist * 0.5f);
+  const Vec3 dir = glm::normalize(lights.sun->transform().forward());
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAtLH(center - dir * (radius * 3), center, up);
+  // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
+  const float texel = 2 * radius / static_cast<float>(shadowRes);
+  Vec4 o = view * Vec4(0, 0, 0, 1);
+  view = glm::translate(Mat4(1), Vec3(std::round(o.x / texel) * texel - o.x, std::round(o.y / texel) * texel - o.y, 0)) * view;
+  const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 6);
+  s.viewProj = proj * view;
+  const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  s.matrix = bias * s.viewProj;
+  s.on = true;
+
+  GlProgram& p = cache.builtin("depth", builtin_shaders::kDepth);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowRes, shadowRes);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
+  const Frustum f(s.viewProj);
+  const GLint modelLoc = p.loc("u_model");
+  for (MeshRenderer* r : rs) {
+    if (!r->castShadows) continue;
+    const Material* m = r->sharedMaterial();
+    if (m && m->shader() && m->shader()->transparent) continue;
+    if (!f.intersects(r->worldBounds())) continue;
+    GlMesh& g = cache.mesh(r->sharedMesh());
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &r->transform().localToWorldMatrix()[0][0]);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.shadowCasters;
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  return s;
+}
+
+void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos) {
+  if (!sky.shader()) return;
+  GlProgram& p = cache.program(sky.shader(), sky.keywords());
+  glUseProgram(p.id);
+  // The view rotation only: the sky is infinitely far.
+  Mat4 vp = viewProj * glm::translate(Mat4(1), camPos);
+  const Mat4 inv = glm::inverse(vp);
+  glUniformMatrix4fv(p.loc("u_invViewProj"), 1, GL_FALSE, &inv[0][0]);
+  glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &vp[0][0]);
+  glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, &Mat4(1)[0][0]);
+  applyMaterial(p, sky, Color::white(), 0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const Vec3& camPos,
+                                  const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q) {
+  Mesh* mesh = r.mesh();
+  const Material& m = mesh->fallback ? *magenta : materialOf(r, *standard);
+  const std::shared_ptr<Shader> shader = m.shader() ? m.shader() : Shader::magenta();
+  GlProgram& p = cache.program(shader, m.keywords());
+  glUseProgram(p.id);
+  const Mat4& model = r.transform().localToWorldMatrix();
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, &model[0][0]);
+  glUniformMatrix3fv(p.loc("u_normalMatrix"), 1, GL_FALSE, &normal[0][0]);
+  glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3f(p.loc("u_cameraPos"), camPos.x, camPos.y, camPos.z);
+  const Color amb = lights.ambient;
+  glUniform3f(p.loc("u_ambient"), amb.r, amb.g, amb.b);
+  if (lights.sun) {
+    const Vec3 toSun = -glm::normalize(lights.sun->transform().forward());
+    const Color c = lights.sun->color;
+    const float i = lights.sun->intensity;
+    glUniform3f(p.loc("u_sunDir"), toSun.x, toSun.y, toSun.z);
+    glUniform3f(p.loc("u_sunColor"), c.r * i, c.g * i, c.b * i);
+  } else {
+    glUniform3f(p.loc("u_sunColor"), 0, 0, 0);
+  }
+  const bool shadowed = shadow.on && r.receiveShadows;
+  glUniform1f(p.loc("u_shadowStrength"), shadowed ? lights.sun->shadowStrength : 0.0f);
+  glUniform1f(p.loc("u_shadowSoft"), q.softShadows ? 1.0f : 0.0f);
+  glUniform1f(p.loc("u_shadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowRes)));
+  glUniformMatrix4fv(p.loc("u_shadowMatrix"), 1, GL_FALSE, &shadow.matrix[0][0]);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glUniform1i(p.loc("u_shadowMap"), kShadowUnit);
+
+  // The nearest point and spot lights that reach the object.
+  const Bounds b = r.worldBounds();
+  const Vec3 center = b.center();
+  const float radius = glm::length(b.extents());
+  struct Near {
+    Light* l;
+    float d;
+  };
+  std::vector<Near> near;
+  for (Light* l : lights.local) {
+    const float d = glm::distance(l->transform().position(), center);
+    if (d - radius < l->range) near.push_back({l, d});
+  }
+  const size_t maxLights = static_cast<size_t>(std::min(q.pixelLights, kMaxLights));
+  if (near.size() > maxLights) {
+    std::partial_sort(near.begin(), near.begin() + static_cast<long>(maxLights), near.end(),
+                      [](const Near& a, const Near& c) { return a.d < c.d; });
+    near.resize(maxLights);
+  }
+  Vec4 pos[kMaxLights], col[kMaxLights], spot[kMaxLights];
+  for (size_t i = 0; i < near.size(); ++i) {
+    Light* l = near[i].l;
+    const Vec3 lp = l->transform().position();
+    pos[i] = Vec4(lp, std::max(l->range, 0.001f));
+    col[i] = Vec4(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1);
+    const Vec3 fwd = glm::normalize(l->transform().forward());
+    spot[i] = Vec4(fwd, l->type == LightType::Spot ? std::cos(glm::radians(l->spotAngle * 0.5f)) : -2.0f);
+  }
+  const auto n = static_cast<GLsizei>(near.size());
+  glUniform1i(p.loc("u_lightCount"), n);
+  if (n > 0) {
+    glUniform4fv(p.loc("u_lightPos"), n, &pos[0].x);
+    glUniform4fv(p.loc("u_lightColor"), n, &col[0].x);
+    glUniform4fv(p.loc("u_lightSpot"), n, &spot[0].x);
+  }
+  applyMaterial(p, m, r.color, 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(shader->zWrite ? GL_TRUE : GL_FALSE);
+  if (shader->cull) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  setBlend(shader->blend);
+  GlMesh& g = cache.mesh(r.sharedMesh());
+  glBindVertexArray(g.vao);
+  glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
+                                  const ShadowState& shadow, const QualityLevel& q) {
+  const Vec4 vp(cam.rect.x * sceneW, cam.rect.y * sceneH, cam.rect.z * sceneW, cam.rect.w * sceneH);
+  const GLint x = static_cast<GLint>(vp.x), y = static_cast<GLint>(vp.y);
+  const GLsizei w = std::max(1, static_cast<GLsizei>(vp.z)), h = std::max(1, static_cast<GLsizei>(vp.w));
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  const Mat4 viewProj = cam.projectionMatrix(cam.aspectFor(w, h)) * cam.viewMatrix();
+  const Vec3 camPos = cam.transform().position();
+
+  Material* sky = lights.sky;
+  glDepthMask(GL_TRUE);
+  switch (cam.clearFlags) {
+    case CameraClear::Skybox:
+    case CameraClear::SolidColor: {
+      const Color c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClear::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos);
+
+  const Frustum f(viewProj);
+  std::vector<std::pair<float, MeshRenderer*>> transparent;
+  for (MeshRenderer* r : rs) {
+    const Bounds b = r->worldBounds();
+    if (!f.intersects(b)) continue;
+    Material* m = r->sharedMaterial();
+    if (m && m->shader() && m->shader()->transparent && !r->mesh()->fallback) {
+      transparent.push_back({glm::distance(camPos, b.center()), r});
+      continue;
+    }
+    drawRenderer(*r, viewProj, camPos, lights, shadow, q);
+  }
+  std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (auto& [d, r] : transparent) drawRenderer(*r, viewProj, camPos, lights, shadow, q);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  runEffects(cam, Vec4(x, y, w, h));
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport) {
+  std::vector<Component*> candidates;
+  for (auto& c : cam.gameObject().components())
+    if (c.get() != &cam && c->enabled() && !c->destroyPending()) candidates.push_back(c.get());
+  if (candidates.empty()) return;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
+  glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  RenderTexture* src = &effectA;
+  RenderTexture* dst = &effectB;
+  bool any = false;
+  for (Component* c : candidates) {
+    bool drew = false;
+    engine.guarded(*c, "onRenderImage", [&] { drew = c->onRenderImage(*src, *dst); });
+    if (drew) {
+      std::swap(src, dst);
+      any = true;
+    }
+  }
+  if (any) {
+    // Back into the camera's part of the scene buffer.
+    GlProgram& p = cache.builtin("copy", builtin_shaders::kCopy);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, sceneW, sceneH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.z),
+              static_cast<GLsizei>(viewport.w));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src->texture_);
+    glUniform1i(p.loc("_MainTex"), 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+void Renderer::Impl::blit(RenderTexture& src, RenderTexture& dst, Material* m) {
+  GlProgram* p = nullptr;
+  if (m && m->shader()) p = &cache.program(m->shader(), m->keywords());
+  else p = &cache.builtin("copy", builtin_shaders::kCopy);
+  glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer_);
+  glViewport(0, 0, dst.width_, dst.height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(p->id);
+  if (m) applyMaterial(*p, *m, Color::white(), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, src.texture_);
+  glUniform1i(p->loc("_MainTex"), 0);
+  glUniform4f(p->loc("_MainTex_TexelSize"), 1.0f / static_cast<float>(src.width_), 1.0f / static_cast<float>(src.height_),
+              static_cast<float>(src.width_), static_cast<float>(src.height_));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+}
+
+}  // namespace bp

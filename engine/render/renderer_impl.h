@@ -1,0 +1,92 @@
+#pragma once
+// The renderer's state, shared by its source files (includes GL; internal).
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object_ref.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_cache.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+
+namespace bp {
+
+inline constexpr int kMaxLights = 8;
+inline constexpr GLint kShadowUnit = 7;
+
+// What one frame's cameras share: the lights and the scene's look.
+struct FrameLights {
+  Color ambient{0.35f, 0.38f, 0.45f, 1};
+  Material* sky = nullptr;
+  Light* sun = nullptr;
+  std::vector<Light*> local;  // point and spot
+};
+
+struct ShadowState {
+  bool on = false;
+  Mat4 matrix{1.0f};  // world to shadow-map texture space
+  Mat4 viewProj{1.0f};
+};
+
+struct Renderer::Impl {
+  Impl(Engine& e, bool gpu) : engine(e), gpu(gpu), cache(e.log()) {}
+
+  Engine& engine;
+  bool gpu;
+  GlCache cache;
+  Renderer* self = nullptr;
+  RenderStats stats;
+
+  // Targets: the scene buffer (render scale, MSAA), the frame (screen size), effect ping-pong.
+  int frameW = 0, frameH = 0, sceneW = 0, sceneH = 0, msaa = 1;
+  GLuint frameFbo = 0, frameTex = 0;
+  GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
+  RenderTexture effectA, effectB;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowRes = 0;
+  GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  std::shared_ptr<Image> white;
+  std::shared_ptr<Material> standard, magenta;
+
+  int seenLevel = -1;  // the Screen quality level last acted on
+  int targetLevel = -1;  // the level whose expensive settings the targets were built for
+  int frameCount = 0;
+  std::vector<Ref<MeshRenderer>> visible;  // renderers seen last frame
+
+  void init();
+  void release();
+  void syncTargets();
+  void buildTargets(int level);
+  void makeEffectTarget(RenderTexture& rt);
+  void freeEffectTarget(RenderTexture& rt);
+
+  void collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights);
+  void updateVisibility(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs);
+  ShadowState shadowPass(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs,
+                         const FrameLights& lights, const QualityLevel& q);
+  void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
+                    const ShadowState& shadow, const QualityLevel& q);
+  void drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos);
+  void drawRenderer(MeshRenderer& r, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights,
+                    const ShadowState& shadow, const QualityLevel& q);
+  void runEffects(Camera& cam, const Vec4& viewport);
+  void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
+  GLuint textureOf(const std::shared_ptr<Texture>& t);
+  void blit(RenderTexture& src, RenderTexture& dst, Material* m);
+};
+
+// Builds a frustum test from a view-projection matrix.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp);
+  bool intersects(const Bounds& b) const;
+};
+
+}  // namespace bp

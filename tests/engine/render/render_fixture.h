@@ -1,0 +1,85 @@
+#pragma once
+// An engine with an offscreen GPU renderer, and helpers to build small scenes and read pixels.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/runtime.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace bp::test {
+
+struct Rgb {
+  int r, g, b;
+};
+
+inline std::unique_ptr<Engine> makeRenderEngine(int w = 64, int h = 64, bool gpu = true) {
+  RuntimeConfig rc;
+  rc.echoLog = false;
+  rc.render = gpu;
+  rc.offscreen = true;
+  rc.width = w;
+  rc.height = h;
+  return createEngine(rc);
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = makeRenderEngine();
+    renderer = engine->service<Renderer>();
+    // No silent skip: a machine without Mesa's EGL fails here, saying why.
+    ASSERT_TRUE(renderer && renderer->hasGpu())
+        << "no offscreen GL ES 3 context: " << (engine->log().lines().empty() ? "" : engine->log().lines().back());
+    engine->scene().objects();
+  }
+
+  // A camera at z = -5 looking along +Z at the origin, clearing to `background`.
+  Camera& addCamera(Color background = Color(0, 0, 1, 1)) {
+    SceneObject& o = engine->scene().createObject("Camera");
+    o.setTag("MainCamera");
+    o.transform().setPosition({0, 0, -5});
+    Camera& c = o.addComponent<Camera>();
+    c.clearFlags = CameraClear::SolidColor;
+    c.backgroundColor = background;
+    return c;
+  }
+  // An unlit box at the origin in `color`.
+  MeshRenderer& addBox(Color color, Vec3 pos = {0, 0, 0}) {
+    SceneObject& o = engine->scene().createObject("Box");
+    o.transform().setPosition(pos);
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.setMesh(engine->assets().load<Mesh>("Box"));
+    r.setSharedMaterial(engine->assets().load<Material>("materials/unlit.json"));
+    r.color = color;
+    return r;
+  }
+  Rgb pixel(int x, int y) {  // x, y from the top-left
+    if (image.empty()) image = renderer->readPixels();
+    const uint8_t* p = image.pixel(x, y);
+    return {p[0], p[1], p[2]};
+  }
+  Rgb centre() { return pixel(image.width / 2, image.height / 2); }
+  void frame(int n = 1) {
+    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
+    image = renderer->readPixels();
+  }
+
+  std::unique_ptr<Engine> engine;
+  Renderer* renderer = nullptr;
+  Image image;
+};
+
+inline void expectColour(const Rgb& got, int r, int g, int b, int tolerance = 3) {
+  EXPECT_NEAR(got.r, r, tolerance);
+  EXPECT_NEAR(got.g, g, tolerance);
+  EXPECT_NEAR(got.b, b, tolerance);
+}
+
+}  // namespace bp::test

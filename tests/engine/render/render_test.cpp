@@ -1,0 +1,226 @@
+// Offscreen rendering checked by pixels: boxes, enabled flags, sky, effects, keywords, textures.
+
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace bp::test {
+namespace {
+
+TEST_F(RenderTest, RedBoxInFrontOfTheCameraIsRedAtTheCentre) {
+  addCamera();
+  addBox(Color::red());
+  frame();
+  expectColour(centre(), 255, 0, 0);
+  expectColour(pixel(1, 1), 0, 0, 255);  // the background round it
+}
+
+TEST_F(RenderTest, DisabledRendererOrCameraDrawsNothing) {
+  struct Case {
+    const char* what;
+    bool cameraOff;
+    Rgb expected;
+  };
+  for (const Case& c : {Case{"renderer", false, {0, 0, 255}}, Case{"camera", true, {0, 0, 0}}}) {
+    SCOPED_TRACE(c.what);
+    engine->scene().clear();
+    Camera& cam = addCamera();
+    MeshRenderer& box = addBox(Color::red());
+    if (c.cameraOff) cam.setEnabled(false);
+    else box.setEnabled(false);
+    frame();
+    expectColour(centre(), c.expected.r, c.expected.g, c.expected.b);
+    // And back on, it draws again.
+    (c.cameraOff ? static_cast<Component&>(cam) : static_cast<Component&>(box)).setEnabled(true);
+    frame();
+    expectColour(centre(), 255, 0, 0);
+  }
+}
+
+TEST_F(RenderTest, ChangingTheSkyMaterialChangesTheBackground) {
+  Camera& cam = addCamera();
+  cam.clearFlags = CameraClear::Skybox;
+  auto& settings = engine->scene().createObject("Look").addComponent<RenderSettings>();
+  settings.setSkybox(engine->assets().load<Material>("materials/sky_day.json"));
+  frame();
+  const Rgb day = centre();
+  EXPECT_GT(day.b, day.r);  // a blue-white horizon
+  settings.setSkybox(engine->assets().load<Material>("materials/sky_dusk.json"));
+  frame();
+  const Rgb dusk = centre();
+  EXPECT_GT(dusk.r, dusk.b);  // an orange horizon
+}
+
+constexpr const char* kInvertShader = R"(
+#ifdef VERTEX
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 o_color;
+void main() { vec4 c = texture(_MainTex, v_uv); o_color = vec4(1.0 - c.rgb, c.a); }
+#endif
+)";
+
+class InvertEffect : public Component {
+  BP_COMPONENT(InvertEffect)
+ public:
+  std::shared_ptr<Material> material;
+  int calls = 0;
+  bool onRenderImage(RenderTexture& src, RenderTexture& dst) override {
+    ++calls;
+    blit(src, dst, material.get());
+    return true;
+  }
+  static void describe(TypeBuilder&) {}
+};
+
+std::shared_ptr<Material> invertMaterial() {
+  std::string err;
+  auto shader = Shader::parse("invert", kInvertShader, err);
+  EXPECT_TRUE(shader) << err;
+  return std::make_shared<Material>(shader);
+}
+
+TEST_F(RenderTest, InvertingImageEffectsInvertAndChainInComponentOrder) {
+  Camera& cam = addCamera();
+  addBox(Color::red());
+  auto& first = cam.gameObject().addComponent<InvertEffect>();
+  first.material = invertMaterial();
+  frame();
+  expectColour(centre(), 0, 255, 255);
+  expectColour(pixel(1, 1), 255, 255, 0);
+  // A second inversion after the first gives the picture back; switched off, it is skipped.
+  auto& second = cam.gameObject().addComponent<InvertEffect>();
+  second.material = first.material;
+  frame();
+  expectColour(centre(), 255, 0, 0);
+  EXPECT_EQ(first.calls, 2);
+  EXPECT_EQ(second.calls, 1);
+  second.setEnabled(false);
+  frame();
+  expectColour(centre(), 0, 255, 255);
+}
+
+TEST_F(RenderTest, ShaderKeywordSelectsItsVariant) {
+  constexpr const char* src = R"(
+#pragma multi_compile RED_ON
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * u_model * vec4(a_position, 1.0); }
+#endif
+#ifdef FRAGMENT
+out vec4 o_color;
+void main() {
+#ifdef RED_ON
+  o_color = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+  o_color = vec4(0.0, 1.0, 0.0, 1.0);
+#endif
+}
+#endif
+)";
+  std::string err;
+  auto shader = Shader::parse("keyword", src, err);
+  ASSERT_TRUE(shader) << err;
+  EXPECT_EQ(shader->keywords, std::set<std::string>{"RED_ON"});
+  addCamera();
+  MeshRenderer& box = addBox(Color::white());
+  box.setSharedMaterial(std::make_shared<Material>(shader));
+  frame();
+  expectColour(centre(), 0, 255, 0);
+  box.material().enableKeyword("RED_ON");
+  box.material().enableKeyword("NOT_DECLARED");  // ignored: no variant of its own
+  frame();
+  expectColour(centre(), 255, 0, 0);
+  box.material().disableKeyword("RED_ON");
+  frame();
+  expectColour(centre(), 0, 255, 0);
+}
+
+TEST_F(RenderTest, TextureOffsetMovesTheTexture) {
+  // Left half black, right half white, sampled without smoothing on a quad filling the view.
+  auto tex = std::make_shared<Texture>();
+  tex->image = std::make_shared<Image>();
+  tex->image->width = 2;
+  tex->image->height = 1;
+  tex->image->rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+  tex->linear = false;
+  addCamera();
+  SceneObject& q = engine->scene().createObject("Quad");
+  q.transform().setLocalScale({6, 6, 1});
+  MeshRenderer& r = q.addComponent<MeshRenderer>();
+  r.setMesh(engine->assets().load<Mesh>("Quad"));
+  r.setSharedMaterial(engine->assets().load<Material>("materials/unlit.json"));
+  r.material().setMainTexture(tex);
+  frame();
+  expectColour(pixel(16, 32), 0, 0, 0);
+  expectColour(pixel(48, 32), 255, 255, 255);
+  r.material().setMainTextureOffset({0.5f, 0});
+  frame();
+  expectColour(pixel(16, 32), 255, 255, 255);
+  expectColour(pixel(48, 32), 0, 0, 0);
+}
+
+TEST_F(RenderTest, SeveralCamerasRenderInDepthOrderIntoTheirViewports) {
+  Camera& back = addCamera(Color(0, 0, 1, 1));
+  Camera& front = addCamera(Color(0, 1, 0, 1));
+  back.depth = 0;
+  front.depth = 1;
+  front.rect = {0.5f, 0, 0.5f, 1};  // the right half
+  frame();
+  expectColour(pixel(10, 32), 0, 0, 255);
+  expectColour(pixel(54, 32), 0, 255, 0);
+  std::swap(back.depth, front.depth);  // now the full-screen camera draws last, over everything
+  frame();
+  expectColour(pixel(54, 32), 0, 0, 255);
+}
+
+TEST_F(RenderTest, OverlayDrawsOverTheViewInPixelsFromTheBottomLeft) {
+  addCamera(Color(0, 0, 0, 1));
+  frame();
+  Overlay overlay;
+  OverlayQuad solid;
+  solid.corners = {Vec2{0, 0}, Vec2{0, 16}, Vec2{16, 16}, Vec2{16, 0}};
+  solid.tint = Color(1, 0, 0, 1);
+  overlay.add(solid);
+  OverlayQuad half = solid;  // drawn after, half see-through white over the red
+  half.corners = {Vec2{8, 0}, Vec2{8, 16}, Vec2{16, 16}, Vec2{16, 0}};
+  half.tint = Color(1, 1, 1, 0.5f);
+  overlay.add(half);
+  renderer->drawOverlay(overlay);
+  image = renderer->readPixels();
+  expectColour(pixel(4, 60), 255, 0, 0);       // bottom-left corner: rows run from the top
+  expectColour(pixel(12, 60), 255, 128, 128);  // blended
+  expectColour(pixel(4, 4), 0, 0, 0);          // top-left untouched
+}
+
+TEST_F(RenderTest, ShadowsFollowTheQualityLevel) {
+  addCamera();
+  addBox(Color::red());
+  SceneObject& sun = engine->scene().createObject("Sun");
+  sun.transform().setEulerAngles({50, 0, 0});
+  Light& l = sun.addComponent<Light>();
+  l.type = LightType::Directional;
+  l.shadows = true;
+  for (int level = 0; level <= 5; ++level) {
+    SCOPED_TRACE(level);
+    engine->screen().setQualityLevel(level);
+    frame();
+    EXPECT_EQ(renderer->stats().shadowCasters > 0, level >= 3);
+    expectColour(centre(), 255, 0, 0);  // MSAA and render scale keep the picture
+  }
+}
+
+}  // namespace
+}  // namespace bp::test
