@@ -11,19 +11,19 @@ OUT = os.path.dirname(HERE)
 # tyre friction, reverse alarm, front axle offset from the body centre
 V = [
   dict(name="Car0", mass=1100, wb=2.45, track=1.45, r=0.30, body=(1.70, 1.45, 3.90), col="#D8352A",
-       drive="FrontWheelDrive", torque=1000, rev=140, top=150, steer=35, slip=0.3, helper=0.5,
+       drive="FrontWheelDrive", torque=1000, rev=140, top=150, steer=39, slip=0.3, helper=0.5,
        down=100, omega=10, zeta=0.8, mu=1.0, alarm=False, front=1.25, com=(0, 0.45, 0.25),
        pitch=(0.8, 2.4)),
   dict(name="Car1", mass=1450, wb=2.75, track=1.55, r=0.32, body=(1.80, 1.45, 4.70), col="#2A5FD8",
-       drive="RearWheelDrive", torque=1600, rev=170, top=170, steer=36, slip=0.3, helper=0.5,
+       drive="RearWheelDrive", torque=1600, rev=170, top=170, steer=40, slip=0.3, helper=0.5,
        down=100, omega=9.5, zeta=0.8, mu=1.0, alarm=False, front=1.45, com=(0, 0.48, 0.15),
        pitch=(0.75, 2.2)),
   dict(name="Car2", mass=2000, wb=2.85, track=1.65, r=0.38, body=(1.90, 1.75, 4.80), col="#3C4A3A",
-       drive="FourWheelDrive", torque=2500, rev=220, top=160, steer=34, slip=0.35, helper=0.45,
+       drive="FourWheelDrive", torque=2500, rev=220, top=160, steer=39, slip=0.35, helper=0.45,
        down=120, omega=9, zeta=0.75, mu=1.0, alarm=False, front=1.45, com=(0, 0.6, 0.1),
        pitch=(0.7, 2.0)),
   dict(name="Bus0", mass=12000, wb=5.90, track=2.10, r=0.50, body=(2.55, 3.00, 12.0), col="#E8B21E",
-       drive="RearWheelDrive", torque=8400, rev=1500, top=80, steer=35, slip=0.4, helper=0.3,
+       drive="RearWheelDrive", torque=8400, rev=1500, top=80, steer=37, slip=0.4, helper=0.3,
        down=400, omega=8, zeta=0.7, mu=0.9, alarm=True, front=3.40, com=(0, 1.0, -0.6),
        pitch=(0.6, 1.5)),
   dict(name="Bus1", mass=14000, wb=6.60, track=2.10, r=0.52, body=(2.55, 3.50, 12.5), col="#E6E6E6",
@@ -31,7 +31,7 @@ V = [
        down=400, omega=7.5, zeta=0.7, mu=0.9, alarm=True, front=3.40, com=(0, 1.1, -0.9),
        pitch=(0.6, 1.5)),
   dict(name="Truck0", mass=7500, wb=4.50, track=1.90, r=0.45, body=(2.40, 3.40, 8.00), col="#F0F0F0",
-       drive="RearWheelDrive", torque=5600, rev=900, top=90, steer=36, slip=0.4, helper=0.35,
+       drive="RearWheelDrive", torque=5600, rev=900, top=90, steer=39, slip=0.4, helper=0.35,
        down=300, omega=8.5, zeta=0.7, mu=0.9, alarm=True, front=2.70, com=(0, 1.0, -0.2),
        pitch=(0.6, 1.6)),
   dict(name="Truck1", mass=8000, wb=3.80, track=2.00, r=0.50, body=(2.50, 3.20, 6.00), col="#1F6FB2",
@@ -64,7 +64,7 @@ def wheel_positions(v, prefix=""):
     return {"FL": (-x, y, zf), "FR": (x, y, zf), "RL": (-x, y, zr), "RR": (x, y, zr)}
 
 
-def wheel_objects(v, positions, skids=True):
+def wheel_objects(v, positions, skids=True, prefix=""):
     sd, _ = rest_drop(v)
     cols, vis = [], []
     for w, p in positions.items():
@@ -72,7 +72,7 @@ def wheel_objects(v, positions, skids=True):
                   "suspensionDistance": round(sd, 3), "forwardFriction": v["mu"], "sidewaysFriction": v["mu"],
                   "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}]
         if skids:
-            comps.append({"type": "SkidMarks", "CorrespondingCollider": ".", "skidMarkPrefab": "vehicles/SkidMark"})
+            comps.append({"type": "SkidMarks", "CorrespondingCollider": f"{prefix}WheelColliders/{w}", "skidMarkPrefab": "vehicles/SkidMark"})
         cols.append({"name": w, "position": list(p), "components": comps})
         width = 0.22 if v["mass"] < 3000 else 0.32
         vis.append({"name": w, "position": [p[0], v["r"], p[2]], "components": [{"type": "MeshRenderer", "parts": [
@@ -119,7 +119,7 @@ def vehicle(v, prefix=""):
     w, h, l = v["body"]
     base = v["r"] + 0.1
     pos = wheel_positions(v)
-    cols, vis = wheel_objects(v, pos)
+    cols, vis = wheel_objects(v, pos, prefix=prefix)
     p = prefix
     mounts = {
         "Dashboard": ([-w * 0.22, base + h * (0.62 if v["mass"] >= 3000 else 0.55), pos["FL"][2] - (0.6 if v["mass"] < 3000 else -0.8)], [0, 0, 0]),
