@@ -6,6 +6,7 @@
 #include "game/vehicle/easy_suspension.h"
 #include "game/vehicle/level_loader.h"
 #include "game/vehicle/skid_marks.h"
+#include "game/vehicle/speed_readout.h"
 #include "game/vehicle/steering_wheel.h"
 #include "game/vehicle/trailer.h"
 #include "game/vehicle/trailer_hitch.h"
@@ -17,6 +18,7 @@ void registerVehicleTypes(bp::TypeRegistry& types) {
   types.add<SteeringWheel>();
   types.add<ControllSelection>();
   types.add<SkidMarks>();
+  types.add<SpeedReadout>();
   types.add<EasySuspension>();
   types.add<Trailer>();
   types.add<TrailerHitch>();
