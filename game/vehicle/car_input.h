@@ -1,0 +1,74 @@
+#pragma once
+// The driving HUD's input: holds steer, throttle, foot-brake and handbrake, offers the handlers the
+// on-screen controls are bound to, reads the steering wheel or the tilt, and calls Move of the
+// vehicle tagged "Player" once per frame. On desktops the keyboard (arrows or WASD, Space to brake,
+// R for reverse) and a gamepad (left stick, triggers, Y for reverse) call the same handlers.
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object_ref.h"
+#include "engine/core/type_registry.h"
+#include "engine/render/texture.h"
+
+namespace bp {
+class AudioSource;
+class SceneObject;
+class UiImage;
+}  // namespace bp
+class CarController;
+class SteeringWheel;
+
+class CarInput : public bp::Component {
+  BP_COMPONENT(CarInput)
+ public:
+  bp::Ref<CarController> carController;
+  bp::Ref<SteeringWheel> SW;
+  float SteerInput = 0;
+  float ThrottleInput = 0;
+  float BrakeInput = 0;
+  float HandBrakeInput = 0;
+  bool started = false;
+  bp::AssetRef<bp::Texture> ReverseSprite_D;
+  bp::AssetRef<bp::Texture> ReverseSprite_R;
+  bp::Ref<bp::UiImage> ReverseTarget;
+  bp::Ref<bp::SceneObject> helperArrow;
+  bp::Ref<bp::AudioSource> reverseAlarm;
+  bool isReverseTemp = false;
+  bp::Ref<bp::SceneObject> arrowControlls;
+  bp::Ref<bp::SceneObject> steeringWheelControll;
+  int controllType = 0;
+  bp::Vec3 zeroAc{0, 0, 0};
+  bp::Vec3 curAc{0, 0, 0};
+  float accelSensibility = 10;
+  float accelSmooth = 0.5f;
+  float GetAxisH = 0;
+  bool ReverseGear = false;
+
+  // Handlers bound to the on-screen controls.
+  void Throttle();
+  void ThrottleRalease();
+  void Brake(bool press);
+  void HandBrake(bool press);
+  void ToggleReverse();
+  void ToggleHelper();
+  void Steer(bool left);
+  void SteerRelease();
+  void ResetAxes();
+
+  void start() override;
+  void update() override;
+
+  static void describe(bp::TypeBuilder& t);
+
+ private:
+  bp::Task StartSequence();
+  void applyMode(int mode);
+  void desktopControls();
+
+  // Desktop controls held in the previous frame, so handlers are called on changes only.
+  bool keyThrottle_ = false;
+  bool keyBrake_ = false;
+  int keySteer_ = 0;  // -1 left, +1 right
+  bool keyReverse_ = false;
+};

@@ -1,0 +1,35 @@
+#include "game/vehicle/easy_suspension.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+using namespace bp;
+
+void EasySuspension::update() {
+  PhysicsWorld* world = engine().service<PhysicsWorld>();
+  const float g = world ? glm::length(world->gravity()) : 9.81f;
+  const float omega = std::clamp(naturalFrequency, 0.0f, 20.0f);
+  const float zeta = std::clamp(dampingRatio, 0.0f, 3.0f);
+  for (WheelCollider* wheel : gameObject().getComponentsInChildren<WheelCollider>()) {
+    const float m = wheel->sprungMass();
+    if (m <= 0) continue;  // not weighed yet (before the first physics step)
+    JointSpring spring = wheel->suspensionSpring();
+    spring.spring = m * omega * omega;
+    spring.damper = 2.0f * zeta * std::sqrt(spring.spring * m);
+    wheel->setSuspensionSpring(spring);
+
+    if (Rigidbody* body = wheel->attachedRigidbody()) {
+      const float comY = transform().inverseTransformPoint(body->worldCenterOfMass()).y;
+      const float wheelY = transform().inverseTransformPoint(wheel->transform().position()).y;
+      wheel->setForceAppPointDistance(wheel->radius() + comY - wheelY - forceShift);
+    }
+    if (spring.targetPosition > 0 && spring.spring > 0 && setSuspensionDistance)
+      wheel->setSuspensionDistance(m * g / (spring.targetPosition * spring.spring));
+  }
+}

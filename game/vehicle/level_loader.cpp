@@ -1,0 +1,29 @@
+#include "game/vehicle/level_loader.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/store.h"
+
+using namespace bp;
+
+namespace {
+int stored(Engine& e, const char* key) {
+  Store* s = e.service<Store>();
+  return s ? s->getInt(key, 0) : 0;
+}
+}  // namespace
+
+void LevelLoader::start() {
+  const int id = stored(engine(), "BusLevelID");
+  if (id < 0 || id >= static_cast<int>(Levels.size())) return;
+  if (SceneObject* level = Levels[static_cast<size_t>(id)].get()) level->setActive(true);
+}
+
+void CarLoader::awake() {
+  LevelLoader* loader = gameObject().getComponentInParent<LevelLoader>();
+  if (!loader) return;
+  const int id = stored(engine(), "BusID");
+  if (id < 0 || id >= static_cast<int>(loader->Cars.size())) return;
+  const auto& car = loader->Cars[static_cast<size_t>(id)];
+  if (car) engine().instantiate(*car, transform().position(), transform().rotation(), nullptr);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One per wheel: while the wheel slides sideways, leaves a skid-mark copy behind it (and a road
+// effect on ground tagged "Road"). A slide starts above onSlip and ends at or below offSlip;
+// between the two nothing changes, so a slip hovering near one threshold makes no trail of marks.
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+#include "engine/core/object_ref.h"
+#include "engine/core/template.h"
+#include "engine/core/type_registry.h"
+
+namespace bp {
+class SceneObject;
+class WheelCollider;
+}  // namespace bp
+
+class SkidMarks : public bp::Component {
+  BP_COMPONENT(SkidMarks)
+ public:
+  bp::Ref<bp::WheelCollider> CorrespondingCollider;
+  bp::AssetRef<bp::Template> skidMarkPrefab;
+  float onSlip = 0.07f;
+  float offSlip = 0.01f;
+  bool debug = false;
+  bool skiding = false;
+  bp::Ref<bp::SceneObject> skid;
+  bp::Ref<bp::SceneObject> road;
+  bp::AssetRef<bp::Template> roadFX;
+
+  void update() override;
+  static void describe(bp::TypeBuilder& t);
+
+ private:
+  void follow(bp::SceneObject* mark);
+};

@@ -1,0 +1,37 @@
+#include "game/vehicle/trailer.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+using namespace bp;
+
+void Trailer::describe(TypeBuilder& t) {
+  t.field("Wheel_Colliders", &Trailer::Wheel_Colliders)
+      .field("Wheel_Transforms", &Trailer::Wheel_Transforms)
+      .field("centerOfMass", &Trailer::centerOfMass);
+}
+
+void Trailer::start() {
+  if (!Wheel_Colliders.empty() && Wheel_Colliders[0])
+    if (Rigidbody* b = Wheel_Colliders[0]->attachedRigidbody()) b->setCenterOfMass(centerOfMass);
+  rigid = gameObject().getComponent<Rigidbody>();
+  if (Rigidbody* r = rigid.get()) r->setInterpolation(RigidbodyInterpolation::Interpolate);
+}
+
+void Trailer::update() {
+  const size_t n = std::min(Wheel_Colliders.size(), Wheel_Transforms.size());
+  for (size_t i = 0; i < n; ++i) {
+    WheelCollider* w = Wheel_Colliders[i].get();
+    SceneObject* visual = Wheel_Transforms[i].get();
+    if (!w || !visual) continue;
+    Vec3 p;
+    Quat q;
+    w->getWorldPose(p, q);
+    visual->transform().setPositionAndRotation(p, q);
+  }
+  for (auto& ref : Wheel_Colliders)
+    if (WheelCollider* w = ref.get()) w->setMotorTorque(w->isGrounded() ? kRollTorque : 0.0f);
+}
