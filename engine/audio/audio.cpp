@@ -40,8 +40,9 @@ void Audio::render(Engine& engine) {
     p.position = s->transform().position();
     backend_->setParams(s->voice(), p);
   }
-  if (auto* l = engine.scene().findComponent<AudioListener>()) {
-    const Transform& t = l->transform();
+  const auto& listeners = engine.enabledOfType<AudioListener>();
+  if (!listeners.empty()) {
+    const Transform& t = listeners.front()->transform();
     backend_->setListener(t.position(), t.forward(), t.up());
   }
   backend_->update(engine.time().unscaledDeltaTime());

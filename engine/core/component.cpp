@@ -48,6 +48,7 @@ void Component::callEnable() {
   if (enabledCalled_) return;
   enabledCalled_ = true;
   Engine& e = engine();
+  e.trackEnabled(*this, true);
   e.guarded(*this, "onEnable", [&] { onEnable(); });
   if (!started_) e.queueStart(*this);
 }
@@ -55,6 +56,7 @@ void Component::callEnable() {
 void Component::callDisable() {
   if (!enabledCalled_) return;
   enabledCalled_ = false;
+  engine().trackEnabled(*this, false);
   engine().guarded(*this, "onDisable", [&] { onDisable(); });
 }
 

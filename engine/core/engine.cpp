@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_loader.h"
 #include "engine/core/template.h"
 
@@ -53,6 +55,16 @@ void Engine::forEachRunnable(F&& f) {
         if (c->enabled() && c->started() && !c->destroyPending()) f(*c);
       }
     }
+  }
+}
+
+void Engine::trackEnabled(Component& c, bool enabled) {
+  auto& list = enabled_[typeid(c)];
+  if (enabled) {
+    list.push_back(&c);
+  } else {
+    auto it = std::find(list.begin(), list.end(), &c);
+    if (it != list.end()) list.erase(it);
   }
 }
 

@@ -121,7 +121,17 @@ class Engine {
   // Keeps a root object (and its subtree) alive across scene loads.
   void keepAcrossLoads(SceneObject& object);
 
+  // The enabled components (on active objects) of exactly type T, in the order they were enabled.
+  // Subsystems read these instead of walking every object each frame.
+  template <class T>
+  const std::vector<Component*>& enabledOfType() const {
+    static const std::vector<Component*> none;
+    auto it = enabled_.find(typeid(T));
+    return it == enabled_.end() ? none : it->second;
+  }
+
   // --- internals used by objects, components and the scene manager ---
+  void trackEnabled(Component& c, bool enabled);
   void queueStart(Component& c);
   bool mayRun(const Component& c) const;
   void replaceActiveScene(std::unique_ptr<Scene> scene);
@@ -157,6 +167,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::unordered_map<std::type_index, void*> services_;
+  std::unordered_map<std::type_index, std::vector<Component*>> enabled_;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -7,10 +7,9 @@
 namespace bp {
 
 RenderSettings* RenderSettings::of(Engine& engine) {
-  for (auto& o : engine.scene().objects())
-    if (o->activeInHierarchy())
-      for (auto* r : o->getComponents<RenderSettings>())
-        if (r->enabled()) return r;
+  // The first enabled one of the active scene.
+  for (Component* c : engine.enabledOfType<RenderSettings>())
+    if (&c->scene() == &engine.scene() && !c->destroyPending()) return static_cast<RenderSettings*>(c);
   return nullptr;
 }
 

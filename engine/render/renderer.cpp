@@ -167,24 +167,19 @@ void Renderer::Impl::syncTargets() {
 }
 
 void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights) {
-  for (Scene* sc : {&engine.scene(), &engine.persistentScene()})
-    for (auto& o : sc->objects()) {
-      if (!o->activeInHierarchy() || o->destroyPending()) continue;
-      for (auto& c : o->components()) {
-        if (!c->enabled() || c->destroyPending()) continue;
-        if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-          cams.push_back(cam);
-        } else if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-          if (r->mesh()) rs.push_back(r);
-        } else if (auto* l = dynamic_cast<Light*>(c.get())) {
-          if (l->type == LightType::Directional) {
-            if (!lights.sun || (l->shadows && !lights.sun->shadows)) lights.sun = l;
-          } else {
-            lights.local.push_back(l);
-          }
-        }
-      }
+  for (Component* c : engine.enabledOfType<Camera>())
+    if (!c->destroyPending()) cams.push_back(static_cast<Camera*>(c));
+  for (Component* c : engine.enabledOfType<MeshRenderer>())
+    if (auto* r = static_cast<MeshRenderer*>(c); !c->destroyPending() && r->mesh()) rs.push_back(r);
+  for (Component* c : engine.enabledOfType<Light>()) {
+    if (c->destroyPending()) continue;
+    auto* l = static_cast<Light*>(c);
+    if (l->type == LightType::Directional) {
+      if (!lights.sun || (l->shadows && !lights.sun->shadows)) lights.sun = l;
+    } else {
+      lights.local.push_back(l);
     }
+  }
   if (RenderSettings* settings = RenderSettings::of(engine)) {
     lights.ambient = settings->ambientLight;
     lights.sky = settings->skybox();

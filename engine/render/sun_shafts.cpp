@@ -13,10 +13,8 @@ namespace bp {
 
 namespace {
 Light* sceneSun(Engine& e) {
-  for (auto& o : e.scene().objects())
-    if (o->activeInHierarchy())
-      for (Light* l : o->getComponents<Light>())
-        if (l->enabled() && l->type == LightType::Directional) return l;
+  for (Component* c : e.enabledOfType<Light>())
+    if (auto* l = static_cast<Light*>(c); l->type == LightType::Directional) return l;
   return nullptr;
 }
 }  // namespace

@@ -39,15 +39,21 @@ std::vector<Graphic*> UiSystem::collect(Engine& engine) {
     SceneObject* object;
     int order;
   };
+  // The UI trees are root objects with an enabled Canvas or RectTransform (a canvas below
+  // another is ignored); the enabled-component lists spare a walk over every object.
   std::vector<Root> roots;
-  for (Scene* s : {&engine.scene(), &engine.persistentScene()})
-    for (SceneObject* r : s->roots()) {
-      if (!r->activeInHierarchy() || r->destroyPending()) continue;
-      Canvas* c = r->getComponent<Canvas>();
-      if (!c && !r->getComponent<RectTransform>()) continue;
-      if (c) c->apply();
-      roots.push_back({r, c ? c->sortingOrder : 0});
-    }
+  auto add = [&](SceneObject* r) {
+    if (r->transform().parent() || r->destroyPending()) return;
+    for (const Root& x : roots)
+      if (x.object == r) return;
+    Canvas* c = r->getComponent<Canvas>();
+    if (c && !c->isActiveAndEnabled()) c = nullptr;
+    if (c) c->apply();
+    roots.push_back({r, c ? c->sortingOrder : 0});
+  };
+  for (Component* c : engine.enabledOfType<Canvas>()) add(&c->gameObject());
+  for (Component* c : engine.enabledOfType<RectTransform>())
+    if (!c->gameObject().transform().parent()) add(&c->gameObject());
   std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
   std::vector<Graphic*> out;
   for (auto& r : roots) visit(*r.object, out);

@@ -114,3 +114,30 @@ TEST_F(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
 
 }  // namespace
 }  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+TEST_F(Lifecycle, EnabledComponentListsFollowEnableDisableHideAndDestroy) {
+  loadScene(*engine, R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]},
+      {"name": "B", "components": [{"type": "Probe", "enabled": false}]},
+      {"name": "C", "active": false, "components": [{"type": "Probe"}]}]})");
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (Component* c : engine->enabledOfType<Probe>()) names.push_back(c->gameObject().name());
+    return names;
+  };
+  EXPECT_EQ(listed(), (std::vector<std::string>{"A"}));
+  engine->scene().findByPath("B")->getComponent<Probe>()->setEnabled(true);
+  engine->scene().findByPath("C")->setActive(true);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C"}));
+  engine->scene().find("A")->setActive(false);
+  engine->destroy(*engine->scene().find("B"));
+  step(*engine);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"C"}));
+  engine->scenes().loadNow("FixtureB");
+  EXPECT_TRUE(listed().empty());
+}
+
+}  // namespace
+}  // namespace bp::test
