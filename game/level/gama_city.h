@@ -1,0 +1,16 @@
+#pragma once
+// The scene controller of the city-mode scene "GameCity": 30 levels under "Currentlevelcity";
+// it never asks for advertisements.
+
+#include "game/level/gameplay_controller.h"
+
+class GamaCity : public GameplayController<GamaCity> {
+  BP_COMPONENT(GamaCity)
+ public:
+  static constexpr const char* kLevelKey = "Currentlevelcity";
+  static constexpr int kLevelCount = 30;
+  static constexpr const char* kSceneName = "GameCity";
+  static constexpr bool kUsesAds = false;
+
+  static void describe(bp::TypeBuilder& t) { describeFields(t); }
+};
