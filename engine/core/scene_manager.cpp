@@ -101,6 +101,7 @@ LoadResult SceneManager::readScene(const std::string& name, nlohmann::json& doc,
 
 LoadResult SceneManager::loadFromJson(const std::string& name, const nlohmann::json& doc,
                                       const std::string& file) {
+  pending_.reset();  // a load the old scene asked for goes with it
   engine_.replaceActiveScene(std::make_unique<Scene>(engine_, name));
   LoadResult r = loadSceneObjects(engine_.scene(), doc, file);
   if (!r) engine_.log().write("scene load failed: " + r.error);
