@@ -1,6 +1,7 @@
 #include "engine/core/type_registry.h"
 #include "game/level/ai_bus.h"
 #include "game/level/collision_item.h"
+#include "game/level/door.h"
 #include "game/level/parking_level.h"
 #include "game/level/time_down.h"
 #include "game/level/timer.h"
@@ -13,6 +14,7 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<ParkingTrigger>();
   types.add<CollisionItem>();
   types.add<CollisionItemCar>();
+  types.add<Door>();
   types.add<AIBus>();
   types.add<TimeDown>();
   types.add<Timer>();
