@@ -34,8 +34,8 @@ Json doorScene(const std::string& tag, float animSpeed = 1) {
 
 class DoorTest : public ::testing::Test {
  protected:
-  void load(const std::string& tag) {
-    loadScene(*e, doorScene(tag).dump());
+  void load(const std::string& tag, float animSpeed = 1) {
+    loadScene(*e, doorScene(tag, animSpeed).dump());
     step(*e);
     anim = e->find("Door")->getComponent<Animation>();
     clip = anim->state("Open");
@@ -80,18 +80,19 @@ TEST_F(DoorTest, LeavingWhileItOpensClosesBackwardsFromWhereItStands) {
   EXPECT_NEAR(leafX(), 0.0f, 1e-4f);
 }
 
-TEST_F(DoorTest, LeavingAnOpenDoorClosesItFromTheEnd) {
-  load("Player");
+TEST_F(DoorTest, LeavingAnOpenDoorClosesItFromTheEndAtTheNegatedSpeed) {
+  load("Player", 2);
   enter();
-  step(*e, 80);  // fully open; the finished clip has rewound its time to 0
+  step(*e, 40);  // fully open after 0.5 s; the finished clip has rewound its time to 0
   ASSERT_FALSE(anim->isPlaying());
   EXPECT_NEAR(leafX(), 2.0f, 1e-4f);
   leave();
   step(*e, 2);
+  EXPECT_EQ(clip->speed, -2.0f);
   EXPECT_TRUE(anim->isPlaying());
   EXPECT_GT(clip->normalizedTime(), 0.9f);
-  EXPECT_GT(leafX(), 1.8f);
-  step(*e, 70);
+  EXPECT_GT(leafX(), 1.7f);
+  step(*e, 35);
   EXPECT_NEAR(leafX(), 0.0f, 1e-4f);
 }
 
