@@ -37,15 +37,26 @@ SoundRef addFlatSource(bp::SceneObject& owner) {
   s.loop = false;
   return SoundRef(&s);
 }
+
 void toggleLight(const LightRef& light) {
-  if (bp::SceneObject* o = light.get()) o->setActive(!o->activeSelf());
+  if (bp::Light* l = light.get()) l->setEnabled(!l->enabled());
 }
 bool lightOn(const LightRef& light) {
-  const bp::SceneObject* o = light.get();
-  return o && o->activeSelf();
+  const bp::Light* l = light.get();
+  return l && l->enabled();
 }
 
-void setMaterialColor(const RendererRef& renderer, const bp::Color& c) {}
+void setMaterialColor(const RendererRef& renderer, const bp::Color& c) {
+  bp::MeshRenderer* r = renderer.get();
+  // Called every frame: copy the material only when the colour actually changes.
+  if (!r || (r->sharedMaterial() && r->sharedMaterial()->color() == c)) return;
+  r->material().setColor(c);
+}
+bp::Color materialColor(const RendererRef& renderer) {
+  const bp::MeshRenderer* r = renderer.get();
+  return r && r->sharedMaterial() ? r->sharedMaterial()->color() : bp::Color::white();
+}
+
 void freezeBody(bp::SceneObject* object) {
   if (!object) return;
   if (auto* body = object->getComponent<bp::Rigidbody>()) body->setKinematic(true);

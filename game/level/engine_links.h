@@ -1,7 +1,7 @@
 #pragma once
-// The few engine pieces the level components drive (labels, sounds, the bay marking, bodies),
-// behind one small seam: the components hold references of these types and call these helpers,
-// so the logic does not change with how the engine draws or plays them. Every helper does
+// The few engine pieces the level components drive (labels, sounds, lights, the bay marking,
+// bodies) behind one small seam: the components hold references of these types and call these
+// helpers, so the logic does not change with how the engine draws or plays them. Every helper does
 // nothing for an empty reference.
 
 #include <string>
@@ -10,16 +10,18 @@
 #include "engine/core/object_ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 
 // A text label.
 using LabelRef = bp::Ref<bp::Text>;
 // An audio source.
 using SoundRef = bp::Ref<bp::AudioSource>;
-// A renderer whose material colour marks the bay: the object carrying it.
-using RendererRef = bp::Ref<bp::SceneObject>;
-// A light: the object carrying it.
-using LightRef = bp::Ref<bp::SceneObject>;
+// A renderer whose material colour marks the bay.
+using RendererRef = bp::Ref<bp::MeshRenderer>;
+// A light; its enabled flag is its on/off switch.
+using LightRef = bp::Ref<bp::Light>;
 // An audio clip ("sounds/win_jingle.wav").
 using ClipName = bp::AssetRef<bp::AudioClip>;
 
@@ -41,7 +43,10 @@ SoundRef addFlatSource(bp::SceneObject& owner);
 void toggleLight(const LightRef& light);
 bool lightOn(const LightRef& light);
 
+// Sets the colour of the renderer's own material (a copy, so other users of the asset keep theirs).
 void setMaterialColor(const RendererRef& renderer, const bp::Color& c);
+// The renderer's material colour (white for none); tests read it.
+bp::Color materialColor(const RendererRef& renderer);
 
 // Freezes an object's rigid body (kinematic): physics no longer moves it.
 void freezeBody(bp::SceneObject* object);

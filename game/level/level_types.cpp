@@ -1,6 +1,7 @@
 #include "engine/core/type_registry.h"
 #include "game/level/ai_bus.h"
 #include "game/level/collision_item.h"
+#include "game/level/door.h"
 #include "game/level/gama_city.h"
 #include "game/level/gama_manager.h"
 #include "game/level/game_manager.h"
@@ -19,6 +20,7 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<ParkingTrigger>();
   types.add<CollisionItem>();
   types.add<CollisionItemCar>();
+  types.add<Door>();
   types.add<AIBus>();
   types.add<TimeDown>();
   types.add<Timer>();
