@@ -1,6 +1,7 @@
 #include "engine/core/type_registry.h"
 #include "game/level/ai_bus.h"
 #include "game/level/collision_item.h"
+#include "game/level/door.h"
 #include "game/level/parking_level.h"
 #include "game/level/time_down.h"
 #include "game/level/timer.h"
@@ -14,6 +15,7 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<CollisionItem>();
   types.add<CollisionItemCar>();
   types.add<AIBus>();
+  types.add<Door>();
   types.add<TimeDown>();
   types.add<Timer>();
 }
