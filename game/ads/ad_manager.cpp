@@ -62,6 +62,8 @@ void AdManager::cover(bool on) {
 }
 
 void AdManager::ShowInterstitial() {
+  ++interstitialRequests_;
+  ++requests_;
   if (!available() || showingInterstitial_ || showingRewarded_) return;
   if (instantClose) return;  // shown and closed at once: nothing stays on screen
   showingInterstitial_ = true;
@@ -85,23 +87,28 @@ void AdManager::CloseInterstitial() {
 }
 
 void AdManager::ShowBanner() {
+  ++requests_;
   bannerOn_ = available();
   showObject(banner, bannerOn_);
 }
 void AdManager::HideBanner() {
+  ++requests_;
   bannerOn_ = false;
   showObject(banner, false);
 }
 void AdManager::ShowMRec() {
+  ++requests_;
   mrecOn_ = available();
   showObject(mrec, mrecOn_);
 }
 void AdManager::HideMRec() {
+  ++requests_;
   mrecOn_ = false;
   showObject(mrec, false);
 }
 
 void AdManager::showRewardedVideo() {
+  ++requests_;
   bp::Store* store = engine().service<bp::Store>();
   if (showingRewarded_ || showingInterstitial_) return;
   if (!available()) {

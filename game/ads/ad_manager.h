@@ -64,6 +64,9 @@ class AdManager : public bp::Component {
   bool rewardedShowing() const { return showingRewarded_; }
   bool bannerShowing() const { return bannerOn_; }
   bool mrecShowing() const { return mrecOn_; }
+  // Every request made of the service so far, shown or not (what a caller asked for).
+  int interstitialRequests() const { return interstitialRequests_; }
+  int requests() const { return requests_; }
 
   static void describe(bp::TypeBuilder& t);
 
@@ -79,4 +82,6 @@ class AdManager : public bp::Component {
   bool bannerOn_ = false;
   bool mrecOn_ = false;
   int covers_ = 0;
+  int interstitialRequests_ = 0;
+  int requests_ = 0;
 };

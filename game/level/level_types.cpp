@@ -2,7 +2,13 @@
 #include "game/level/ai_bus.h"
 #include "game/level/collision_item.h"
 #include "game/level/door.h"
+#include "game/level/gama_city.h"
+#include "game/level/gama_manager.h"
+#include "game/level/game_manager.h"
+#include "game/level/helper.h"
 #include "game/level/parking_level.h"
+#include "game/level/pause_men.h"
+#include "game/level/success.h"
 #include "game/level/time_down.h"
 #include "game/level/timer.h"
 #include "game/level/trigger_front_back.h"
@@ -18,4 +24,10 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<Door>();
   types.add<TimeDown>();
   types.add<Timer>();
+  types.add<GamaManager>();
+  types.add<GamaCity>();
+  types.add<Success>();
+  types.add<PauseMen>();
+  types.add<GameManager>();
+  types.add<Helper>();
 }

@@ -1,0 +1,31 @@
+#include "game/level/level_links.h"
+
+#include <algorithm>
+
+#include "engine/store/store.h"
+#include "game/ads/ad_manager.h"
+
+bp::SceneObject* findTaggedEvenHidden(bp::Engine& engine, std::string_view tag) {
+  for (auto& o : engine.scene().objects())
+    if (!o->destroyPending() && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+void toggleShown(const bp::Ref<bp::SceneObject>& o) {
+  if (bp::SceneObject* obj = o.get()) obj->setActive(!obj->activeSelf());
+}
+
+void reloadScene(bp::Engine& engine) {
+  const std::string name = engine.scenes().activeSceneName();
+  engine.scenes().load(name);
+}
+
+void addToLevelIndex(bp::Engine& engine, std::string_view key, int delta) {
+  if (bp::Store* store = engine.service<bp::Store>()) store->setInt(key, std::max(0, store->getInt(key) + delta));
+}
+
+void addToCounter(bp::Engine& engine, std::string_view key, int delta) {
+  if (bp::Store* store = engine.service<bp::Store>()) store->setInt(key, store->getInt(key) + delta);
+}
+
+AdManager* ads() { return AdManager::_Instance; }
