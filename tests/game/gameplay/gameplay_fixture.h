@@ -2,7 +2,6 @@
 // The generated "GamePlay" scene and its level description, for the gameplay tests.
 
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,39 +39,7 @@ inline std::unique_ptr<bp::Engine> enterGamePlay(int level, int car) {
   store->setInt("Currentlevel", level);
   store->setInt("car", car);
   store->setInt("Loaded", 3);
-  if (e->types().find("GamaManager")) {
-    EXPECT_TRUE(e->scenes().loadNow("GamePlay").ok);
-    return e;
-  }
-  // DEV ONLY until the scene controller lands: strip its components and place by hand.
-  nlohmann::json doc = readJson(std::string(std::getenv("BAYPARK_GEN_ASSETS")) + "/scenes/GamePlay.json");
-  std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
-    if (o.contains("components")) {
-      auto& cs = o["components"];
-      for (size_t i = cs.size(); i-- > 0;)
-        if (!e->types().find(cs[i]["type"].get<std::string>()) || cs[i].dump().find("Manager\",\"op") != std::string::npos ||
-            cs[i].dump().find("\"PauseMen\"") != std::string::npos || cs[i].dump().find("\"Success\"") != std::string::npos)
-          cs.erase(i);
-    }
-    if (o.contains("children")) for (auto& c : o["children"]) strip(c);
-  };
-  for (auto& o : doc["objects"]) strip(o);
-  nlohmann::json start;
-  for (auto& o : doc["objects"]) {
-    if (o["name"] == "Levels") {
-      auto& l = o["children"][level];
-      l["active"] = true;
-      for (auto& c : l["children"]) if (c["name"] == "Start") start = c;
-    }
-  }
-  for (auto& o : doc["objects"])
-    if (o["name"] == "Vehicles") {
-      auto& v = o["children"][car];
-      v["active"] = true;
-      v["position"] = start["position"];
-      v["rotation"] = start["rotation"];
-    }
-  bp::test::loadScene(*e, doc.dump(), "GamePlay");
+  EXPECT_TRUE(e->scenes().loadNow("GamePlay").ok);
   return e;
 }
 

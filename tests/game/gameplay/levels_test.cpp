@@ -47,7 +47,7 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   for (const auto& w : spec["drive"]["path"]) path.push_back({w[0].get<float>(), w[1].get<float>(), w[2] == "r"});
   const float rearZ = (controller->Wheel_Colliders[2]->transform().localPosition().z);
   Waypoint stop = stopPoint(spec["bay"], *vehicle, rearZ);
-  stop.reverse = path.back().reverse;
+  stop.reverse = spec["drive"].contains("final") ? spec["drive"]["final"] == "r" : path.back().reverse;
   path.push_back(stop);
   Autopilot pilot(*controller, path, car >= 3);
 
@@ -60,13 +60,14 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   }
   const Vec3 p = vehicle->transform().position();
   EXPECT_TRUE(manager->FinisheD) << "level " << level + 1 << " not won after " << frames / 60.0 << " s; vehicle at "
-                                 << p.x << ", " << p.z << " front " << manager->tFront << " back " << manager->tBack;
+                                 << p.x << ", " << p.z << " yaw " << vehicle->transform().eulerAngles().y << " pilot done " << pilot.finished()
+                                 << " hits " << manager->CollisionCount << " front " << manager->tFront << " back " << manager->tBack;
   EXPECT_EQ(manager->CollisionCount, 0);
   if (spec.contains("time")) {
     const float budget = spec["time"][1].get<float>() + 59.0f * spec["time"][0].get<float>();
     EXPECT_LT(frames / 60.0f, budget) << "level " << level + 1;
   }
-  std::printf("level %d won in %.1f s\n", level + 1, frames / 60.0);
+  std::printf("level %d ended after %.1f s\n", level + 1, frames / 60.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelWin, ::testing::Range(0, 20),
