@@ -1,3 +1,4 @@
 #include "engine/core/type_registry.h"
+#include "game/frontend/placeholder_menu.h"
 
-void registerFrontendTypes(bp::TypeRegistry& types) { (void)types; }
+void registerFrontendTypes(bp::TypeRegistry& types) { types.add<PlaceholderMenu>(); }

@@ -9,7 +9,10 @@ std::string fixturesDir() { return std::string(BAYPARK_SOURCE_DIR) + "/tests/fix
 std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o) {
   RuntimeConfig rc;
   rc.assetRoots = defaultAssetRoots();
-  rc.assetRoots.push_back(fixturesDir());
+  if (o.fixturesFirst)
+    rc.assetRoots.insert(rc.assetRoots.begin(), fixturesDir());
+  else
+    rc.assetRoots.push_back(fixturesDir());
   rc.echoLog = o.echoLog;
   rc.headless = true;
   return createEngine(rc);

@@ -15,6 +15,9 @@ namespace bp::test {
 
 struct TestEngineOptions {
   bool echoLog = false;
+  // Fixture scenes and templates shadow the real ones of the same name (tests of flows between
+  // scenes that use small stand-ins for "GamePlay", "MainMenu"...).
+  bool fixturesFirst = false;
 };
 
 std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o = {});

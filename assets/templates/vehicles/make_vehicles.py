@@ -115,6 +115,34 @@ def body_parts(v):
     return parts
 
 
+# The four on-board views, found by their tags by the camera switcher; off until it picks one.
+CAMERA_TAGS = {"Dashboard": "Camera1", "Top": "Camera2", "Front": "Camera3", "Orbit": "Camera4"}
+
+
+def camera_mount(v, k, pos, rot, prefix):
+    comps = [{"type": "Camera", "enabled": False, "fieldOfView": 60 if k != "Dashboard" else 70,
+              "nearClipPlane": 0.1, "farClipPlane": 400}]
+    if k == "Orbit":
+        heavy = v["mass"] >= 3000
+        comps.append({"type": "Rotation", "target": prefix.rstrip("/") or ".", "distance": 20 if heavy else 8,
+                      "rotationSpeed": 1.0, "yMinLimit": 5, "yMaxLimit": 60})
+        rot = [20, 0, 0]
+    return {"name": k, "tag": CAMERA_TAGS[k], "position": [round(x, 3) for x in pos], "rotation": rot,
+            "components": comps}
+
+
+def markers(v, back=True, length=None):
+    # Small triggers at the nose ("Front") and the tail ("Back"): the bay's end volumes watch them.
+    w, h, l = v["body"]
+    l = length or l
+    y = round(v["r"] + 0.1 + h / 2, 3)
+    box = {"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.2, 0.2]}
+    out = [{"name": "Front", "tag": "Front", "position": [0, y, round(l / 2 - 0.15, 3)], "components": [box]}]
+    if back:
+        out.append({"name": "Back", "tag": "Back", "position": [0, y, round(-l / 2 + 0.15, 3)], "components": [dict(box)]})
+    return out
+
+
 def vehicle(v, prefix=""):
     w, h, l = v["body"]
     base = v["r"] + 0.1
@@ -141,7 +169,8 @@ def vehicle(v, prefix=""):
             {"name": "BrakeL", "position": [-(w / 2 - 0.15), base + 0.45, -l / 2 - 0.1],
              "components": [{"type": "Light", "type_": None}]},
         ]},
-        {"name": "CameraMounts", "children": [{"name": k, "position": [round(x, 3) for x in pp], "rotation": rr} for k, (pp, rr) in mounts.items()]},
+        {"name": "CameraMounts", "children": [camera_mount(v, k, pp, rr, prefix) for k, (pp, rr) in mounts.items()]},
+        {"name": "Markers", "children": markers(v, back=not v.get("trailer"))},
         {"name": "Sounds", "children": [{"name": "Crash", "components": [
             {"type": "AudioSource", "clip": "sounds/crash.wav", "playOnAwake": False, "loop": False}]}]},
     ]
@@ -211,6 +240,8 @@ def trailer(v):
                 part("Box", (1.0, base + 0.2, -l + 0.94), (0.25, 0.15, 0.02), "#8A0F0F")]}]},
             {"name": "WheelColliders", "children": cols},
             {"name": "Wheels", "children": vis},
+            {"name": "Markers", "children": [{"name": "Back", "tag": "Back", "position": [0, base + h / 2, -l + 1.15],
+                                              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.2, 0.2]}]}]},
         ],
     }
 

@@ -62,7 +62,7 @@ class GameplayTest : public ::testing::Test {
   }
   const std::string& sceneName() const { return e->scenes().activeSceneName(); }
 
-  std::unique_ptr<Engine> e = makeEngine();
+  std::unique_ptr<Engine> e = makeEngine({.fixturesFirst = true});
   Store& store = *e->service<Store>();
   AdManager* ad = nullptr;
 };

@@ -1,0 +1,70 @@
+// The "GamePlay" scene: one frame headless (game logic and physics), one frame rendered offscreen
+// at 1280 x 720, and entering the scene including the reload its chase camera asks for.
+
+#include <benchmark/benchmark.h>
+
+#include "app/runtime.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/renderer.h"
+#include "engine/store/store.h"
+
+namespace {
+
+std::unique_ptr<bp::Engine> gamePlayEngine(bool render, int level) {
+  bp::RuntimeConfig rc;
+  rc.echoLog = false;
+  rc.render = render;
+  rc.offscreen = true;
+  rc.width = 1280;
+  rc.height = 720;
+  auto e = bp::createEngine(rc);
+  bp::Store& store = bp::storeOf(*e);
+  store.setInt("Currentlevel", level);
+  store.setInt("car", 0);
+  store.setInt("Loaded", 3);
+  e->scenes().loadNow("GamePlay");
+  for (int i = 0; i < 60; ++i) e->frame(1.0 / 60.0);
+  return e;
+}
+
+void BM_GamePlayFrameHeadless(benchmark::State& state) {
+  auto e = gamePlayEngine(false, static_cast<int>(state.range(0)));
+  for (auto _ : state) e->frame(1.0 / 60.0);
+}
+BENCHMARK(BM_GamePlayFrameHeadless)->Arg(1)->Arg(18)->Unit(benchmark::kMicrosecond);
+
+void BM_GamePlayFrameRendered(benchmark::State& state) {
+  auto e = gamePlayEngine(true, static_cast<int>(state.range(0)));
+  auto* renderer = e->service<bp::Renderer>();
+  if (!renderer || !renderer->hasGpu()) {
+    state.SkipWithError("no offscreen GL ES 3 context");
+    return;
+  }
+  for (auto _ : state) {
+    e->frame(1.0 / 60.0);
+    benchmark::DoNotOptimize(renderer->readPixels().rgba.size());
+  }
+}
+BENCHMARK(BM_GamePlayFrameRendered)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
+
+// From the request to the reloaded copy running: the first copy asks for the reload ("Loaded"
+// absent), the second goes on.
+void BM_GamePlayLoadWithReload(benchmark::State& state) {
+  bp::RuntimeConfig rc;
+  rc.echoLog = false;
+  auto e = bp::createEngine(rc);
+  bp::Store& store = bp::storeOf(*e);
+  for (auto _ : state) {
+    store.setInt("Loaded", 7);
+    e->scenes().loadNow("GamePlay");
+    e->frame(1.0 / 60.0);  // the chase camera starts and asks for the reload
+    e->frame(1.0 / 60.0);  // the reloaded copy starts
+    benchmark::DoNotOptimize(e->scene().name());
+  }
+}
+BENCHMARK(BM_GamePlayLoadWithReload)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+// The generated "GamePlay" scene: it loads clean, builds the stored level with the chosen vehicle
+// at that level's start point under that level's sky, and leaves for "CarSelection" once every
+// level has been played.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
+#include "tests/game/gameplay/gameplay_fixture.h"
+
+using namespace bp;
+using namespace gameplay_test;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+TEST(GamePlayScene, LoadsWithoutErrorsAndHoldsTwentyLevels) {
+  auto e = enterGamePlay(0, 0);
+  bp::test::step(*e, 60, kDt);
+  for (const std::string& line : e->log().lines()) {
+    EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Please"), std::string::npos) << line;  // a camera slot left empty
+    EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+    EXPECT_EQ(line.find("magenta"), std::string::npos) << line;
+  }
+  SceneObject* levels = e->scene().find("Levels");
+  ASSERT_NE(levels, nullptr);
+  ASSERT_EQ(levels->transform().childCount(), 20);
+  EXPECT_EQ(description()["levels"].size(), 20u);
+  // Only the active level's manager and bay are found by their tags.
+  EXPECT_EQ(e->findAllWithTag("Manager").size(), 1u);
+  EXPECT_EQ(e->findAllWithTag("ParkPlace").size(), 1u);
+  EXPECT_EQ(e->findAllWithTag("Player").size(), 1u);
+}
+
+struct Case {
+  int level, car;
+};
+
+TEST(GamePlayScene, ChosenVehicleStandsAtTheLevelsStartUnderItsSky) {
+  for (const Case c : {Case{0, 0}, Case{4, 3}, Case{7, 5}, Case{12, 4}, Case{19, 6}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " car " + std::to_string(c.car));
+    auto e = enterGamePlay(c.level, c.car);
+    bp::test::step(*e, 2, kDt);
+    const nlohmann::json& spec = description()["levels"][c.level];
+    for (int i = 0; i < 20; ++i) {
+      SceneObject* l = e->scene().findByPath("Levels/Level" + std::to_string(i + 1));
+      ASSERT_NE(l, nullptr);
+      EXPECT_EQ(l->activeSelf(), i == c.level) << i;
+    }
+    SceneObject* vehicle = e->scene().findByPath("Vehicles/" + kVehicles[c.car]);
+    ASSERT_TRUE(vehicle->activeInHierarchy());
+    for (int v = 0; v < 7; ++v) EXPECT_EQ(e->scene().findByPath("Vehicles/" + kVehicles[v])->activeSelf(), v == c.car);
+    const Vec3 p = vehicle->transform().position();
+    EXPECT_NEAR(p.x, spec["start"][0].get<float>(), 0.1f);
+    EXPECT_NEAR(p.z, spec["start"][1].get<float>(), 0.1f);
+    const float yaw = vehicle->transform().eulerAngles().y;
+    EXPECT_NEAR(std::remainder(yaw - spec["start"][2].get<float>(), 360.0f), 0.0f, 1.0f);
+    EXPECT_TRUE(e->scene().findByPath("HUD/VehicleName/" + kVehicles[c.car])->activeSelf());
+    RenderSettings* look = RenderSettings::of(*e);
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->skybox(), nullptr);
+    const std::string sky = description()["skies"][spec.value("sky", "day")];
+    EXPECT_EQ(look->skybox()->name, sky);
+  }
+}
+
+TEST(GamePlayScene, EveryLevelPlayedGoesToCarSelection) {
+  auto e = enterGamePlay(20, 0);
+  bp::test::step(*e, 3, kDt);
+  EXPECT_EQ(e->scene().name(), "CarSelection");
+}
+
+TEST(GamePlayScene, PlaceholderMenusLeadBackIntoGamePlay) {
+  for (const char* menu : {"MainMenu", "LevelSelection", "CarSelection"}) {
+    SCOPED_TRACE(menu);
+    auto e = bp::test::makeEngine();
+    e->service<Store>()->setInt("Loaded", 7);
+    ASSERT_TRUE(e->scenes().loadNow(menu).ok);
+    bp::test::step(*e, 2, kDt);
+    SceneObject* play = e->scene().findByPath("Menu/Play");
+    ASSERT_NE(play, nullptr);
+    play->getComponent<Button>()->click();
+    bp::test::step(*e, 3, kDt);
+    EXPECT_EQ(e->scene().name(), "GamePlay");
+  }
+}
+
+}  // namespace
