@@ -2,6 +2,7 @@
 // natural frequency.
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,6 @@ TEST(EasySuspension, BodyBouncesAtTheNaturalFrequency) {
   }
   ASSERT_GE(crossings.size(), 3u);
   const double period = (crossings[2] - crossings[0]) / 2;
-  const double expected = 2 * M_PI / (omega * std::sqrt(1 - zeta * zeta));
+  const double expected = 2 * std::numbers::pi / (omega * std::sqrt(1 - zeta * zeta));
   EXPECT_NEAR(period, expected, expected * 0.1);
 }
