@@ -174,14 +174,15 @@ def vehicle(v, prefix=""):
         {"name": "Sounds", "children": [{"name": "Crash", "components": [
             {"type": "AudioSource", "clip": "sounds/crash.wav", "playOnAwake": False, "loop": False}]}]},
     ]
-    # Lights: brake lights (off until braking), head lights (the night group).
+    # Lights: brake lights (off until braking), head lights (the night group): spot lights along
+    # the vehicle's +Z, dipped 8 degrees onto the road.
     brake = []
     for name, s in (("BrakeL", -1), ("BrakeR", 1)):
         brake.append({"name": name, "position": [round(s * (w / 2 - 0.15), 3), round(base + 0.45, 3), round(-l / 2 - 0.15, 3)],
                       "components": [{"type": "Light", "color": "#FF2010", "intensity": 0, "range": 4}]})
     head = {"name": "Head", "children": [
         {"name": name, "position": [round(s * (w / 2 - 0.2), 3), round(base + 0.45, 3), round(l / 2 + 0.1, 3)], "rotation": [8, 0, 0],
-         "components": [{"type": "Light", "color": "#FFF3D6", "intensity": 2, "range": 35, "spotAngle": 50}]}
+         "components": [{"type": "Light", "lightType": "Spot", "color": "#FFF3D6", "intensity": 2, "range": 35, "spotAngle": 50}]}
         for name, s in (("HeadL", -1), ("HeadR", 1))]}
     children[5] = {"name": "Lights", "children": brake + [head]}
     if v["alarm"]:

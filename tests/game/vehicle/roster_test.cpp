@@ -2,10 +2,13 @@
 // brakes within the range of its real class. Prints the figures kept in docs/vehicles.md.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/light.h"
+#include "engine/store/store.h"
 #include "tests/game/vehicle/vehicle_fixture.h"
 
 using namespace bp;
@@ -93,6 +96,31 @@ TEST_P(Roster, DrivesLikeItsClass) {
   EXPECT_LE(f.turningCircle, c.circleMax);
   EXPECT_LE(f.zeroTo30, c.accelMax);
   EXPECT_LE(f.brakeFrom30, c.brakeMax);
+}
+
+// Head lights are spot lights on the road ahead; brake lights start dark.
+TEST_P(Roster, HeadLightsShineForwardAndBrakeLightsStartOff) {
+  Drive d;
+  d.engine->service<Store>()->setInt("NightMode", 3);
+  load(d, GetParam().name);
+  d.settle(0.1f);
+  ASSERT_NE(d.car->nightLights.get(), nullptr);
+  const auto heads = d.car->nightLights->getComponentsInChildren<Light>();
+  ASSERT_EQ(heads.size(), 2u);
+  const Vec3 ahead = d.vehicle->transform().forward();
+  for (Light* l : heads) {
+    EXPECT_EQ(l->type, LightType::Spot);
+    const Vec3 dir = l->transform().forward();
+    EXPECT_GT(glm::dot(dir, ahead), std::cos(glm::radians(10.0f)));
+    EXPECT_LT(glm::dot(dir, d.vehicle->transform().up()), 0) << "dipped onto the road";
+    EXPECT_GT(glm::dot(l->transform().position() - d.body().worldCenterOfMass(), ahead), 0.5f);
+  }
+  ASSERT_EQ(d.car->backLights.size(), 2u);
+  for (auto& ref : d.car->backLights) {
+    ASSERT_NE(ref.get(), nullptr);
+    EXPECT_EQ(ref->intensity, 0);
+    EXPECT_LT(glm::dot(ref->transform().position() - d.body().worldCenterOfMass(), ahead), -0.5f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, Roster,
