@@ -375,6 +375,9 @@ void writeInterpolated(Impl& I, float alpha) {
     if (!b.inWorld || !b.dynamic() || !b.hasPose || b.rb->interpolation() != RigidbodyInterpolation::Interpolate)
       continue;
     Transform& t = b.rb->transform();
+    // Game code moved the object (or a parent) since our last write: that move wins, and the next
+    // step takes it over as a teleport instead of this frame undoing it.
+    if (t.changeStamp() != b.seenStamp) continue;
     t.setPositionAndRotation(glm::mix(b.prevPos, b.curPos, alpha), glm::slerp(b.prevRot, b.curRot, alpha));
     b.seenStamp = t.changeStamp();
   }

@@ -165,10 +165,7 @@ def vehicle(v, prefix=""):
                                          "components": [{"type": "MeshRenderer", "parts": [
                                              part("Cylinder", (0, 0, 0), (0.38 if v["mass"] < 3000 else 0.5, 0.03, 0.38 if v["mass"] < 3000 else 0.5), "#111111", (90, 0, 0)),
                                              part("Box", (0, 0, 0), (0.36, 0.04, 0.04), "#333333")]}]}]},
-        {"name": "Lights", "children": [
-            {"name": "BrakeL", "position": [-(w / 2 - 0.15), base + 0.45, -l / 2 - 0.1],
-             "components": [{"type": "Light", "type_": None}]},
-        ]},
+        {"name": "Lights"},  # filled below
         {"name": "CameraMounts", "children": [camera_mount(v, k, pp, rr, prefix) for k, (pp, rr) in mounts.items()]},
         {"name": "Markers", "children": markers(v, back=not v.get("trailer"))},
         {"name": "Sounds", "children": [{"name": "Crash", "components": [

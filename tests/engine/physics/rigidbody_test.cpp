@@ -125,5 +125,25 @@ TEST_F(PhysicsTest, InterpolatedBodyShowsAPoseBetweenSteps) {
   EXPECT_NEAR(rb.velocity().z, 1.0f, 1e-5f);
 }
 
+TEST_F(PhysicsTest, MovingAnInterpolatedBodyBetweenStepsIsATeleportNotUndone) {
+  load(sceneJson({R"({"name": "Rig", "children": [{"name": "Ball", "components": [
+      {"type": "Rigidbody", "useGravity": false, "interpolation": "Interpolate", "velocity": [0, 0, 1]},
+      {"type": "SphereCollider"}]}]})"}));
+  auto& rb = get<Rigidbody>("Rig/Ball");
+  steps(3);
+  SceneObject& ball = rb.gameObject();
+  ball.transform().setPosition({10, 0, 0});
+  step(engine(), 1, 0.01);  // a frame with no step: the display pose must not undo the move
+  EXPECT_NEAR(ball.transform().position().x, 10.0f, 1e-4f);
+  steps(1);
+  EXPECT_NEAR(rb.position().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(rb.velocity().z, 1.0f, 1e-5f);
+  // Moving a parent moves the body with it.
+  object("Rig").transform().setPosition({0, 5, 0});
+  step(engine(), 1, 0.01);
+  steps(1);
+  EXPECT_NEAR(rb.position().y, 5.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace bp::test
