@@ -53,11 +53,11 @@ Json part(double x, double z, double sx, double sz, double y, double sy, const s
 
 // The bay: the marking, the two end volumes the vehicle's nose and tail markers must reach, and
 // the four corner volumes. Its +Z end is where the nose goes.
-Json bay(const Json& spec, const std::string& level) {
-  const double w = spec.at(3), l = spec.at(4);
+Json bay(const Json& desc, const std::string& level) {
+  const double w = desc.at(3), l = desc.at(4);
   constexpr double kFront = 1.2;  // depth of the front volume: the nose stops in the last 1.2 m
   constexpr double kLine = 0.15;
-  Json b = placed("Bay", spec);
+  Json b = placed("Bay", desc);
   b["tag"] = "ParkPlace";
   const std::string manager = level + "/Manager";
   Json marking = {{"name", "Marking"}, {"template", "props/BayMarking"}};
@@ -84,35 +84,35 @@ Json bay(const Json& spec, const std::string& level) {
 }
 
 // A prop: [kind, x, z, yaw, ...]. Walls take a length and a depth, parked cars a colour.
-Json prop(const Json& spec, int index) {
-  const std::string kind = spec.at(0);
-  Json o = placed(kind + std::to_string(index), Json::array({spec.at(1), spec.at(2), spec.at(3)}));
+Json prop(const Json& desc, int index) {
+  const std::string kind = desc.at(0);
+  Json o = placed(kind + std::to_string(index), Json::array({desc.at(1), desc.at(2), desc.at(3)}));
   o["template"] = "props/" + kind;
-  if (kind == "Wall" && spec.size() >= 6) o["scale"] = vec3(spec.at(4).get<double>(), 1, spec.at(5).get<double>());
-  if (kind == "ParkedCar" && spec.size() >= 5)
-    o["overrides"] = {{"Body", {{"MeshRenderer", {{"color", spec.at(4)}}}}}};
+  if (kind == "Wall" && desc.size() >= 6) o["scale"] = vec3(desc.at(4).get<double>(), 1, desc.at(5).get<double>());
+  if (kind == "ParkedCar" && desc.size() >= 5)
+    o["overrides"] = {{"Body", {{"MeshRenderer", {{"color", desc.at(4)}}}}}};
   return o;
 }
 
-Json level(const Json& spec, const Json& managerFields, int index) {
+Json level(const Json& desc, const Json& managerFields, int index) {
   const std::string name = "Level" + std::to_string(index + 1);
   const std::string path = "Levels/" + name;
   Json m = {{"type", "ParkingManager"}};
   for (auto& [k, v] : managerFields.items()) m[k] = v;
   m["ParkRenderer"] = path + "/Bay/Marking";
-  if (spec.contains("time")) {
+  if (desc.contains("time")) {
     m["timeLimit"] = true;
-    m["minutes"] = spec["time"].at(0);
-    m["seconds"] = spec["time"].at(1);
+    m["minutes"] = desc["time"].at(0);
+    m["seconds"] = desc["time"].at(1);
   }
   Json children = Json::array();
   children.push_back({{"name", "Manager"}, {"tag", "Manager"}, {"components", Json::array({m})}});
-  children.push_back(bay(spec.at("bay"), path));
-  children.push_back(placed("Start", spec.at("start"), 0.05));
+  children.push_back(bay(desc.at("bay"), path));
+  children.push_back(placed("Start", desc.at("start"), 0.05));
   Json props = Json::array();
   int n = 0;
-  for (const Json& p : spec.value("props", Json::array())) props.push_back(prop(p, ++n));
-  for (const Json& l : spec.value("lines", Json::array())) {
+  for (const Json& p : desc.value("props", Json::array())) props.push_back(prop(p, ++n));
+  for (const Json& l : desc.value("lines", Json::array())) {
     // painted lines [x, z, yaw, length]
     Json o = placed("Line" + std::to_string(++n), Json::array({l.at(0), l.at(1), l.at(2)}));
     o["components"] = Json::array({{{"type", "MeshRenderer"}, {"castShadows", false},
@@ -120,7 +120,7 @@ Json level(const Json& spec, const Json& managerFields, int index) {
     props.push_back(o);
   }
   children.push_back({{"name", "Props"}, {"children", props}});
-  return {{"name", name}, {"active", false}, {"comment", spec.value("title", "")}, {"children", children}};
+  return {{"name", name}, {"active", false}, {"comment", desc.value("title", "")}, {"children", children}};
 }
 
 }  // namespace

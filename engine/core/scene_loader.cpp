@@ -20,26 +20,26 @@ struct Builder {
   LoadContext& ctx;
   std::vector<SceneObject*> created;  // roots made by this build, for clean-up on failure
 
-  void applyPose(SceneObject& o, const json& spec) {
-    if (spec.contains("position")) {
+  void applyPose(SceneObject& o, const json& desc) {
+    if (desc.contains("position")) {
       Vec3 p{};
-      FieldCodec<Vec3>::read(spec["position"], p, ctx);
+      FieldCodec<Vec3>::read(desc["position"], p, ctx);
       o.transform().setLocalPosition(p);
     }
-    if (spec.contains("rotation")) {
+    if (desc.contains("rotation")) {
       Vec3 e{};
-      FieldCodec<Vec3>::read(spec["rotation"], e, ctx);
+      FieldCodec<Vec3>::read(desc["rotation"], e, ctx);
       o.transform().setLocalEulerAngles(e);
     }
-    if (spec.contains("scale")) {
+    if (desc.contains("scale")) {
       Vec3 s{};
-      FieldCodec<Vec3>::read(spec["scale"], s, ctx);
+      FieldCodec<Vec3>::read(desc["scale"], s, ctx);
       o.transform().setLocalScale(s);
     }
   }
 
-  void fillFields(Component& c, const TypeInfo& type, const json& spec) {
-    for (auto& [key, value] : spec.items()) {
+  void fillFields(Component& c, const TypeInfo& type, const json& desc) {
+    for (auto& [key, value] : desc.items()) {
       if (key == "type" || key == "enabled" || key == "comment") continue;
       const FieldInfo* f = type.field(key);
       ctx.field = key;
@@ -49,23 +49,23 @@ struct Builder {
     ctx.field.clear();
   }
 
-  void addComponent(SceneObject& o, const json& spec) {
+  void addComponent(SceneObject& o, const json& desc) {
     ctx.component.clear();
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+    if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
       ctx.fail("a component needs a \"type\"");
-    const std::string type = spec["type"].get<std::string>();
+    const std::string type = desc["type"].get<std::string>();
     const TypeInfo* info = ctx.engine.types().find(type);
     if (!info) ctx.fail("unknown component type '" + type + "'");
     ctx.component = type;
     auto c = info->create();
     Component& ref = o.addComponent(std::move(c));
-    if (spec.contains("enabled")) {
+    if (desc.contains("enabled")) {
       bool on = true;
       ctx.field = "enabled";
-      FieldCodec<bool>::read(spec["enabled"], on, ctx);
+      FieldCodec<bool>::read(desc["enabled"], on, ctx);
       ref.setEnabled(on);
     }
-    fillFields(ref, *info, spec);
+    fillFields(ref, *info, desc);
     ctx.component.clear();
   }
 
@@ -98,22 +98,22 @@ struct Builder {
     }
   }
 
-  SceneObject& build(const json& spec, SceneObject* parent, int depth) {
-    if (!spec.is_object()) ctx.fail(std::string("an object must be a JSON object, got ") + jsonTypeName(spec));
+  SceneObject& build(const json& desc, SceneObject* parent, int depth) {
+    if (!desc.is_object()) ctx.fail(std::string("an object must be a JSON object, got ") + jsonTypeName(desc));
     if (depth > scene_limits::kMaxObjectDepth)
       ctx.fail("objects nested deeper than " + std::to_string(scene_limits::kMaxObjectDepth));
     const std::string parentPath = ctx.objectPath;
     std::string name = "GameObject";
-    if (spec.contains("name")) FieldCodec<std::string>::read(spec["name"], name, ctx);
+    if (desc.contains("name")) FieldCodec<std::string>::read(desc["name"], name, ctx);
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
-    for (auto& [key, _] : spec.items())
+    for (auto& [key, _] : desc.items())
       if (!kObjectKeys.count(key)) ctx.fail("unknown object key '" + key + "'");
     ctx.objectPath = parentPath;
 
     SceneObject* obj = nullptr;
-    if (spec.contains("template")) {
+    if (desc.contains("template")) {
       std::string tname;
-      FieldCodec<std::string>::read(spec["template"], tname, ctx);
+      FieldCodec<std::string>::read(desc["template"], tname, ctx);
       std::string err;
       auto t = ctx.engine.assets().load<Template>(tname, &err);
       if (!t) ctx.fail(err);
@@ -127,65 +127,65 @@ struct Builder {
       ctx.file = outerFile;
       ctx.scope = outerScope;
       obj = &root;
-      if (!spec.contains("name")) name = root.name();
+      if (!desc.contains("name")) name = root.name();
       obj->setName(name);
       ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
-      applyCommon(*obj, spec);
-      if (spec.contains("overrides")) applyOverrides(*obj, spec["overrides"]);
+      applyCommon(*obj, desc);
+      if (desc.contains("overrides")) applyOverrides(*obj, desc["overrides"]);
     } else {
-      obj = &buildPlain(spec, parent, depth, false);
+      obj = &buildPlain(desc, parent, depth, false);
     }
     ctx.objectPath = parentPath;
     return *obj;
   }
 
-  void applyCommon(SceneObject& o, const json& spec) {
-    if (spec.contains("tag")) {
+  void applyCommon(SceneObject& o, const json& desc) {
+    if (desc.contains("tag")) {
       std::string tag;
-      FieldCodec<std::string>::read(spec["tag"], tag, ctx);
+      FieldCodec<std::string>::read(desc["tag"], tag, ctx);
       o.setTag(tag);
     }
-    if (spec.contains("active")) {
+    if (desc.contains("active")) {
       bool on = true;
-      FieldCodec<bool>::read(spec["active"], on, ctx);
+      FieldCodec<bool>::read(desc["active"], on, ctx);
       o.setActive(on);
     }
-    if (spec.contains("runsWhilePaused")) {
+    if (desc.contains("runsWhilePaused")) {
       bool on = false;
-      FieldCodec<bool>::read(spec["runsWhilePaused"], on, ctx);
+      FieldCodec<bool>::read(desc["runsWhilePaused"], on, ctx);
       o.setRunsWhilePaused(on);
     }
-    applyPose(o, spec);
-    if (spec.contains("components")) {
-      if (!spec["components"].is_array()) ctx.fail("\"components\" must be a list");
-      for (auto& c : spec["components"]) addComponent(o, c);
+    applyPose(o, desc);
+    if (desc.contains("components")) {
+      if (!desc["components"].is_array()) ctx.fail("\"components\" must be a list");
+      for (auto& c : desc["components"]) addComponent(o, c);
     }
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array()) ctx.fail("\"children\" must be a list");
+    if (desc.contains("children")) {
+      if (!desc["children"].is_array()) ctx.fail("\"children\" must be a list");
       const std::string path = ctx.objectPath;
       int depth = 0;
       for (const Transform* t = &o.transform(); t; t = t->parent()) ++depth;
-      for (auto& c : spec["children"]) {
+      for (auto& c : desc["children"]) {
         build(c, &o, depth);
         ctx.objectPath = path;
       }
     }
   }
 
-  SceneObject& buildPlain(const json& spec, SceneObject* parent, int depth, bool templateRoot) {
-    if (!spec.is_object()) ctx.fail("a template must hold one object");
+  SceneObject& buildPlain(const json& desc, SceneObject* parent, int depth, bool templateRoot) {
+    if (!desc.is_object()) ctx.fail("a template must hold one object");
     // "template" and "overrides" only make sense where a template is placed (see build()).
-    for (auto& [key, _] : spec.items())
+    for (auto& [key, _] : desc.items())
       if (!kObjectKeys.count(key) || key == "template" || key == "overrides")
         ctx.fail("unknown object key '" + key + "'");
     std::string name = "GameObject";
-    if (spec.contains("name")) FieldCodec<std::string>::read(spec["name"], name, ctx);
+    if (desc.contains("name")) FieldCodec<std::string>::read(desc["name"], name, ctx);
     const std::string parentPath = ctx.objectPath;
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     SceneObject& o = ctx.scene.createObject(name, parent, /*live=*/false);
     if (!parent) created.push_back(&o);
     if (templateRoot) ctx.scope = &o;
-    applyCommon(o, spec);
+    applyCommon(o, desc);
     (void)depth;
     ctx.objectPath = parentPath;
     return o;
@@ -228,10 +228,10 @@ LoadResult loadSceneObjects(Scene& scene, const json& doc, const std::string& fi
     for (auto& [key, _] : doc.items())
       if (key != "objects" && key != "name" && key != "comment") ctx.fail("unknown scene key '" + key + "'");
     if (!doc.contains("objects") || !doc["objects"].is_array()) ctx.fail("a scene needs an \"objects\" list");
-    for (auto& spec : doc["objects"]) {
+    for (auto& desc : doc["objects"]) {
       ctx.objectPath.clear();
       ctx.scope = nullptr;
-      b.build(spec, nullptr, 0);
+      b.build(desc, nullptr, 0);
     }
     ctx.objectPath.clear();
     ctx.resolveRefs();

@@ -11,9 +11,9 @@ const char* kWheels[] = {"Car/FL", "Car/FR", "Car/RL", "Car/RR"};
 
 class VehicleTest : public PhysicsTest {
  protected:
-  void loadVehicle(const VehicleSpec& spec = {}, const std::vector<std::string>& extra = {},
+  void loadVehicle(const VehicleSpec& desc = {}, const std::vector<std::string>& extra = {},
                    const std::string& roadRotation = "[0, 0, 0]") {
-    std::vector<std::string> objects{roadJson(roadRotation), vehicleJson(spec)};
+    std::vector<std::string> objects{roadJson(roadRotation), vehicleJson(desc)};
     objects.insert(objects.end(), extra.begin(), extra.end());
     load(sceneJson(objects));
   }
@@ -79,12 +79,12 @@ TEST_F(VehicleTest, BrakeHoldsWithTheMotorStillOn) {
 TEST_F(VehicleTest, LockedBrakeHoldsOnATenDegreeSlope) {
   // Road and car tilted together; the car stands on the slope, brakes locked at the largest float.
   const float a = glm::radians(10.0f);
-  VehicleSpec spec;
-  spec.rotation = "[10, 0, 0]";
+  VehicleSpec desc;
+  desc.rotation = "[10, 0, 0]";
   const Vec3 up(0, std::cos(a), std::sin(a));
   const Vec3 at = up * 0.55f;
-  spec.position = "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + "]";
-  loadVehicle(spec, {}, "[10, 0, 0]");
+  desc.position = "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + "]";
+  loadVehicle(desc, {}, "[10, 0, 0]");
   forEachWheel(&WheelCollider::setBrakeTorque, 3.4028235e38f);
   seconds(1);
   const Vec3 start = object("Car").transform().position();
@@ -116,10 +116,10 @@ TEST_F(VehicleTest, NegativeSteerTurnsLeftPositiveRight) {
 }
 
 TEST_F(VehicleTest, GroundContactOnlyWhileTouchingAndNamesTheRoad) {
-  VehicleSpec spec;
-  spec.position = "[0, 3, 0]";
+  VehicleSpec desc;
+  desc.position = "[0, 3, 0]";
   // A trigger volume between the wheels and the road must not count as ground.
-  loadVehicle(spec, {R"({"name": "Zone", "position": [0, 0.3, 0], "components": [
+  loadVehicle(desc, {R"({"name": "Zone", "position": [0, 0.3, 0], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [10, 0.6, 10]}]})"});
   steps(2);
   WheelHit hit;

@@ -47,7 +47,7 @@ TEST(GamePlayScene, ChosenVehicleStandsAtTheLevelsStartUnderItsSky) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " car " + std::to_string(c.car));
     auto e = enterGamePlay(c.level, c.car);
     bp::test::step(*e, 2, kDt);
-    const nlohmann::json& spec = description()["levels"][c.level];
+    const nlohmann::json& desc = description()["levels"][c.level];
     for (int i = 0; i < 20; ++i) {
       SceneObject* l = e->scene().findByPath("Levels/Level" + std::to_string(i + 1));
       ASSERT_NE(l, nullptr);
@@ -57,15 +57,15 @@ TEST(GamePlayScene, ChosenVehicleStandsAtTheLevelsStartUnderItsSky) {
     ASSERT_TRUE(vehicle->activeInHierarchy());
     for (int v = 0; v < 7; ++v) EXPECT_EQ(e->scene().findByPath("Vehicles/" + kVehicles[v])->activeSelf(), v == c.car);
     const Vec3 p = vehicle->transform().position();
-    EXPECT_NEAR(p.x, spec["start"][0].get<float>(), 0.1f);
-    EXPECT_NEAR(p.z, spec["start"][1].get<float>(), 0.1f);
+    EXPECT_NEAR(p.x, desc["start"][0].get<float>(), 0.1f);
+    EXPECT_NEAR(p.z, desc["start"][1].get<float>(), 0.1f);
     const float yaw = vehicle->transform().eulerAngles().y;
-    EXPECT_NEAR(std::remainder(yaw - spec["start"][2].get<float>(), 360.0f), 0.0f, 1.0f);
+    EXPECT_NEAR(std::remainder(yaw - desc["start"][2].get<float>(), 360.0f), 0.0f, 1.0f);
     EXPECT_TRUE(e->scene().findByPath("HUD/VehicleName/" + kVehicles[c.car])->activeSelf());
     RenderSettings* look = RenderSettings::of(*e);
     ASSERT_NE(look, nullptr);
     ASSERT_NE(look->skybox(), nullptr);
-    const std::string sky = description()["skies"][spec.value("sky", "day")];
+    const std::string sky = description()["skies"][desc.value("sky", "day")];
     EXPECT_EQ(look->skybox()->name, sky);
   }
 }

@@ -32,8 +32,8 @@ class LevelWin : public ::testing::TestWithParam<int> {};
 TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   const int level = GetParam();
   if (level >= static_cast<int>(description()["levels"].size())) GTEST_SKIP() << "no such level yet";
-  const nlohmann::json& spec = description()["levels"][level];
-  const int car = spec["drive"]["vehicle"];
+  const nlohmann::json& desc = description()["levels"][level];
+  const int car = desc["drive"]["vehicle"];
   auto e = enterGamePlay(level, car);
   bp::test::step(*e, 30, kDt);  // the controller has placed the vehicle; the input would find it now
   SceneObject* vehicle = e->findWithTag("Player");
@@ -44,10 +44,10 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   ASSERT_NE(manager, nullptr);
 
   std::vector<Waypoint> path;
-  for (const auto& w : spec["drive"]["path"]) path.push_back({w[0].get<float>(), w[1].get<float>(), w[2] == "r"});
+  for (const auto& w : desc["drive"]["path"]) path.push_back({w[0].get<float>(), w[1].get<float>(), w[2] == "r"});
   const float rearZ = (controller->Wheel_Colliders[2]->transform().localPosition().z);
-  Waypoint stop = stopPoint(spec["bay"], *vehicle, rearZ);
-  stop.reverse = spec["drive"].contains("final") ? spec["drive"]["final"] == "r" : path.back().reverse;
+  Waypoint stop = stopPoint(desc["bay"], *vehicle, rearZ);
+  stop.reverse = desc["drive"].contains("final") ? desc["drive"]["final"] == "r" : path.back().reverse;
   path.push_back(stop);
   Autopilot pilot(*controller, path, car >= 3);
 
@@ -63,8 +63,8 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
                                  << p.x << ", " << p.z << " yaw " << vehicle->transform().eulerAngles().y << " pilot done " << pilot.finished()
                                  << " hits " << manager->CollisionCount << " front " << manager->tFront << " back " << manager->tBack;
   EXPECT_EQ(manager->CollisionCount, 0);
-  if (spec.contains("time")) {
-    const float budget = spec["time"][1].get<float>() + 59.0f * spec["time"][0].get<float>();
+  if (desc.contains("time")) {
+    const float budget = desc["time"][1].get<float>() + 59.0f * desc["time"][0].get<float>();
     EXPECT_LT(frames / 60.0f, budget) << "level " << level + 1;
   }
   std::printf("level %d ended after %.1f s\n", level + 1, frames / 60.0);
