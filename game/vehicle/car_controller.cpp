@@ -1,4 +1,5 @@
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/wheel_visuals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,16 +98,7 @@ void CarController::update() {
   if (SceneObject* sw = SteeringWheelTransform.get(); sw && front)
     sw->transform().setRotation(transform().rotation() *
                                 angleAxis(-6.0f * front->steerAngle(), kForward));
-  const size_t n = std::min(Wheel_Colliders.size(), Wheel_Transforms.size());
-  for (size_t i = 0; i < n; ++i) {
-    WheelCollider* w = Wheel_Colliders[i].get();
-    SceneObject* visual = Wheel_Transforms[i].get();
-    if (!w || !visual) continue;
-    Vec3 p;
-    Quat q;
-    w->getWorldPose(p, q);
-    visual->transform().setPositionAndRotation(p, q);
-  }
+  syncWheelVisuals(Wheel_Colliders, Wheel_Transforms);
 }
 
 void CarController::Move(float steering, float accel, float footbrake, float handbrake) {

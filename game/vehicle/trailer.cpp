@@ -1,4 +1,5 @@
 #include "game/vehicle/trailer.h"
+#include "game/vehicle/wheel_visuals.h"
 
 #include <algorithm>
 
@@ -22,16 +23,7 @@ void Trailer::start() {
 }
 
 void Trailer::update() {
-  const size_t n = std::min(Wheel_Colliders.size(), Wheel_Transforms.size());
-  for (size_t i = 0; i < n; ++i) {
-    WheelCollider* w = Wheel_Colliders[i].get();
-    SceneObject* visual = Wheel_Transforms[i].get();
-    if (!w || !visual) continue;
-    Vec3 p;
-    Quat q;
-    w->getWorldPose(p, q);
-    visual->transform().setPositionAndRotation(p, q);
-  }
+  syncWheelVisuals(Wheel_Colliders, Wheel_Transforms);
   for (auto& ref : Wheel_Colliders)
     if (WheelCollider* w = ref.get()) w->setMotorTorque(w->isGrounded() ? kRollTorque : 0.0f);
 }
