@@ -1,4 +1,7 @@
 #include "engine/core/type_registry.h"
 #include "game/frontend/placeholder_menu.h"
 
-void registerFrontendTypes(bp::TypeRegistry& types) { types.add<PlaceholderMenu>(); }
+void registerFrontendTypes(bp::TypeRegistry& types) {
+  types.add<PlaceholderMenu>();
+  types.add<PlaceholderParkingMode>();
+}

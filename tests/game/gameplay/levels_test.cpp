@@ -6,7 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/store/store.h"
 #include "game/level/parking_level.h"
+#include "game/level/success.h"
 #include "game/vehicle/car_controller.h"
 #include "tests/game/gameplay/autopilot.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
@@ -68,6 +70,23 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
     EXPECT_LT(frames / 60.0f, budget) << "level " << level + 1;
   }
   std::printf("level %d ended after %.1f s\n", level + 1, frames / 60.0);
+
+  // "GamePlay" plays in parking mode: the win points "Currentlevel" at the next level, and the
+  // win panel's Continue starts it.
+  EXPECT_EQ(e->service<Store>()->getInt("Currentlevel"), level + 1);
+  if (level == 0) {
+    bp::test::step(*e, 60, kDt);
+    Success* panel = nullptr;
+    for (auto& o : e->scene().objects())
+      if (auto* s = o->getComponent<Success>()) panel = s;
+    ASSERT_NE(panel, nullptr);
+    panel->Continue();
+    bp::test::step(*e, 3, kDt);
+    SceneObject* level2 = e->scene().findByPath("Levels/Level2");
+    ASSERT_NE(level2, nullptr);
+    EXPECT_TRUE(level2->activeSelf());
+    EXPECT_FALSE(e->scene().findByPath("Levels/Level1")->activeSelf());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelWin, ::testing::Range(0, 20),
