@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -47,10 +48,17 @@ class AudioBackend {
   virtual void setPaused(bool paused) = 0;
   // Once a frame, with the real time that passed.
   virtual void update(float realSeconds) = 0;
+  // A loopback backend mixes `frames` stereo frames into `out` (interleaved 16-bit) and returns
+  // true; a backend that plays to a device returns false.
+  virtual bool renderInto(std::vector<int16_t>& out, int frames) { return false; }
 };
 
 std::unique_ptr<AudioBackend> makeNullAudioBackend();
 // OpenAL Soft on the default device; the null backend (and a log line) when there is none.
 std::unique_ptr<AudioBackend> makeOpenAlAudioBackend(Log& log);
+// OpenAL Soft mixing into memory (ALC_SOFT_loopback) instead of a device: the real mixer on a
+// machine without a sound card, read back with renderInto. nullptr (and a log line) when the
+// extension is missing.
+std::unique_ptr<AudioBackend> makeOpenAlLoopbackBackend(Log& log, int sampleRate = 44100);
 
 }  // namespace bp

@@ -3,6 +3,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <map>
@@ -20,7 +21,8 @@ void alVec(ALenum param, ALuint source, const Vec3& v) { alSource3f(source, para
 
 class OpenAlAudioBackend : public AudioBackend {
  public:
-  OpenAlAudioBackend(ALCdevice* d, ALCcontext* c) : device_(d), context_(c) {}
+  OpenAlAudioBackend(ALCdevice* d, ALCcontext* c, LPALCRENDERSAMPLESSOFT render = nullptr)
+      : device_(d), context_(c), render_(render) {}
   ~OpenAlAudioBackend() override {
     for (auto& [_, s] : voices_) alDeleteSources(1, &s);
     for (auto& [_, b] : buffers_) alDeleteBuffers(1, &b);
@@ -99,6 +101,12 @@ class OpenAlAudioBackend : public AudioBackend {
     }
   }
   void update(float) override {}
+  bool renderInto(std::vector<int16_t>& out, int frames) override {
+    if (!render_ || frames <= 0) return false;
+    out.assign(static_cast<size_t>(frames) * 2, 0);
+    render_(device_, out.data(), frames);
+    return true;
+  }
 
  private:
   ALuint bufferFor(const AudioClip& clip) {
@@ -117,6 +125,7 @@ class OpenAlAudioBackend : public AudioBackend {
 
   ALCdevice* device_;
   ALCcontext* context_;
+  LPALCRENDERSAMPLESSOFT render_;
   std::map<int, ALuint> voices_;
   std::map<int, VoiceParams> params_;
   std::map<uint64_t, ALuint> buffers_;
@@ -125,6 +134,31 @@ class OpenAlAudioBackend : public AudioBackend {
   bool paused_ = false;
 };
 }  // namespace
+
+std::unique_ptr<AudioBackend> makeOpenAlLoopbackBackend(Log& log, int sampleRate) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    log.write("audio: OpenAL has no loopback device");
+    return nullptr;
+  }
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = open ? open(nullptr) : nullptr;
+  if (!device || !render) {
+    log.write("audio: cannot open an OpenAL loopback device");
+    if (device) alcCloseDevice(device);
+    return nullptr;
+  }
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                          ALC_FREQUENCY, sampleRate, 0};
+  ALCcontext* context = alcCreateContext(device, attrs);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    log.write("audio: cannot start OpenAL on a loopback device");
+    return nullptr;
+  }
+  return std::make_unique<OpenAlAudioBackend>(device, context, render);
+}
 
 std::unique_ptr<AudioBackend> makeOpenAlAudioBackend(Log& log) {
   ALCdevice* device = alcOpenDevice(nullptr);
