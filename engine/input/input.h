@@ -69,6 +69,10 @@ class Input : public Subsystem {
   bool backPressed() const { return keyDown(Key::Escape); }
 
   const GamepadState& gamepad(int index = 0) const;
+  // The device has a touch screen (a phone or tablet), so fingers rather than a mouse drive the
+  // pointer. The platform layer says so at start; false on a desktop.
+  bool touchScreen() const { return touchScreen_; }
+  void setTouchScreen(bool on) { touchScreen_ = on; }
 
   // --- what backends and scripts feed (between frames) ---
   void setKey(Key k, bool held);
@@ -108,6 +112,7 @@ class Input : public Subsystem {
   bool pendingMouseHeld_ = false, pendingMouseDown_ = false, pendingMouseUp_ = false;
   float wheel_ = 0, wheelFrame_ = 0;
   Vec3 accel_{0, 0, 0};
+  bool touchScreen_ = false;
   std::array<GamepadState, 4> pads_{};
 };
 

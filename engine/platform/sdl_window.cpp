@@ -155,6 +155,7 @@ void SdlWindow::syncScreen(Engine& engine) {
 
 void SdlWindow::pumpEvents(Engine& engine) {
   Input* input = engine.service<Input>();
+  if (input) input->setTouchScreen(SDL_GetNumTouchDevices() > 0);
   int winW = 1, winH = 1, drawW = 1, drawH = 1;
   SDL_GetWindowSize(impl_->window, &winW, &winH);
   drawableSize(drawW, drawH);

@@ -17,6 +17,7 @@ void Rotation::start() {
   const bp::Vec3 e = transform().eulerAngles();
   x = e.y;
   y = e.x;
+  if (const bp::Input* input = engine().service<bp::Input>()) touchDevice = input->touchScreen();
   // The orbit sets the pose itself; the body must not spin the camera.
   if (auto* body = gameObject().getComponent<bp::Rigidbody>()) body->setFreezeRotation(true);
   place();

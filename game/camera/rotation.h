@@ -30,8 +30,8 @@ class Rotation : public bp::Component {
   bp::Vec3 mouseUpPosition{0, 0, 0};
   float xMouseMoved = 0;  // pixels between press and release
   float yMouseMoved = 0;
-  // Fingers rather than a mouse drive the pointer. The engine does not report the device kind
-  // yet, so the platform layer (or a test) sets it.
+  // Fingers rather than a mouse drive the pointer: taken from the input's touch screen flag when
+  // the orbit starts (tests may set it afterwards).
   bool touchDevice = false;
 
   void start() override;

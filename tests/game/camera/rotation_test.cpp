@@ -107,6 +107,16 @@ TEST_F(RotationTest, AReleaseAfterAShortDragEndsItAtOnce) {
   EXPECT_FALSE(Rotation::isDrag);
 }
 
+TEST(RotationDevice, TakesTheTouchScreenFlagFromTheInputWhenItStarts) {
+  for (bool touch : {false, true}) {
+    auto engine = makeEngine();
+    engine->service<Input>()->setTouchScreen(touch);
+    loadScene(*engine, kTurntable);
+    step(*engine);
+    EXPECT_EQ(engine->scene().find("Cam")->getComponent<Rotation>()->touchDevice, touch);
+  }
+}
+
 TEST_F(RotationTest, OnATouchDeviceAFingerDragsAndASecondFingerStops) {
   rot->touchDevice = true;
   input->touchDown(1, {300, 300});
