@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_image.h"
+#include "game/level/level_links.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/steering_wheel.h"
 
@@ -66,7 +67,8 @@ void CarInput::applyMode(int mode) {
 
 Task CarInput::StartSequence() {
   co_await WaitForSeconds{0.03f};
-  helperArrow = engine().findWithTag("Helper");
+  // The scene controller may have hidden the arrow already in this same instant.
+  helperArrow = findTaggedEvenHidden(engine(), "Helper");
   if (SceneObject* h = helperArrow.get()) h->setActive(false);
   controllType = 0;
   Store* store = engine().service<Store>();

@@ -13,6 +13,7 @@
 
 using namespace bp;
 using vehicle_test::Hud;
+using vehicle_test::kHud;
 
 namespace {
 
@@ -190,6 +191,23 @@ TEST(CarInput, ToggleHelperShowsAndHidesTheGuideArrow) {
   EXPECT_TRUE(guide->activeSelf());
   h.input->ToggleHelper();
   EXPECT_FALSE(guide->activeSelf());
+}
+
+// In the gameplay scene the scene controller hides the guide arrow in the same instant as the HUD
+// looks it up; the HUD's toggle must still reach it.
+TEST(CarInput, ToggleHelperReachesAnArrowAnotherComponentHidFirst) {
+  Hud h;
+  std::string hud = kHud;
+  const std::string before = R"({"name": "HUD")";
+  hud.insert(hud.find(before), R"({"name": "Game", "components": [{"type": "GameManager"}]},
+    )");
+  h.load(vehicle_test::driveScene("TestCar", "", hud));
+  h.input = h.object("HUD")->getComponent<CarInput>();
+  h.run(0.4f);
+  SceneObject* guide = h.object("Guide");
+  ASSERT_FALSE(guide->activeSelf());
+  h.input->ToggleHelper();
+  EXPECT_TRUE(guide->activeSelf());
 }
 
 // Keyboard: W or Up drives, A/D or the arrows steer, Space brakes (with the brake lights), R
