@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/ad_manager.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -88,6 +90,28 @@ TEST(GamePlayScene, PlaceholderMenusLeadBackIntoGamePlay) {
     play->getComponent<Button>()->click();
     bp::test::step(*e, 3, kDt);
     EXPECT_EQ(e->scene().name(), "GamePlay");
+  }
+}
+
+TEST(GamePlayScene, PausePanelButtonsTakeTheMediumRectangleDownWhenTheyLeaveOrResume) {
+  for (const char* button : {"Resume", "Restart", "Home"}) {
+    SCOPED_TRACE(button);
+    auto e = enterGamePlay(0, 0);
+    bp::test::step(*e, 30, kDt);
+    ASSERT_NE(AdManager::_Instance, nullptr) << "the scene brings the advertising service";
+    AdManager::_Instance->instantClose = true;
+    SceneObject* pause = e->scene().findByPath("HUD/Controls/Pause");
+    ASSERT_NE(pause, nullptr);
+    pause->getComponent<Button>()->click();
+    bp::test::step(*e, 2, kDt);
+    EXPECT_TRUE(AdManager::_Instance->mrecShowing());
+    EXPECT_EQ(e->time().timeScale(), 0.0f);
+    SceneObject* b = e->scene().findByPath(std::string("HUD/PausePanel/") + button);
+    ASSERT_NE(b, nullptr);
+    b->getComponent<Button>()->click();
+    bp::test::step(*e, 3, kDt);
+    EXPECT_FALSE(AdManager::_Instance->mrecShowing());
+    EXPECT_EQ(e->time().timeScale(), 1.0f);
   }
 }
 

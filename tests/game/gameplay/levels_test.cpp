@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
+#include "game/ads/ad_manager.h"
 #include "game/level/parking_level.h"
 #include "game/level/success.h"
 #include "game/vehicle/car_controller.h"
@@ -80,6 +81,8 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
     for (auto& o : e->scene().objects())
       if (auto* s = o->getComponent<Success>()) panel = s;
     ASSERT_NE(panel, nullptr);
+    ASSERT_NE(AdManager::_Instance, nullptr);
+    AdManager::_Instance->instantClose = true;  // the house ad would hold the next level's start
     panel->Continue();
     bp::test::step(*e, 3, kDt);
     SceneObject* level2 = e->scene().findByPath("Levels/Level2");
