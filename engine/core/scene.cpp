@@ -97,8 +97,9 @@ void Scene::freeDestroyed() {
 }
 
 void Scene::clear() {
-  for (auto& o : objects_)
-    if (!o->transform().parent()) o->teardown();
+  // Index loop: a hook may create objects in this scene as it goes; they are torn down too.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (!objects_[i]->transform().parent()) objects_[i]->teardown();
   for (auto& o : objects_)
     for (Transform* c : std::vector<Transform*>(o->transform().children()))
       c->setParent(nullptr, false);

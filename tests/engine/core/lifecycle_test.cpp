@@ -170,5 +170,24 @@ TEST_F(Lifecycle, ObjectDestroyedFromOnDestroyIsDisabledAndDestroyedToo) {
   EXPECT_TRUE(engine->scene().objects().empty());
 }
 
+// Leaves debris behind when it goes, also when its scene is unloaded.
+class LeavesDebris : public Component {
+  BP_COMPONENT(LeavesDebris)
+ public:
+  static void describe(TypeBuilder&) {}
+  void onDestroy() override { scene().createObject("Debris").addComponent<Probe>(); }
+};
+
+TEST_F(Lifecycle, ObjectsMadeWhileASceneIsUnloadedGoWithItThroughTheirHooks) {
+  engine->types().add<LeavesDebris>();
+  loadScene(*engine, R"({"objects": [{"name": "Crate", "components": [{"type": "LeavesDebris"}]}]})");
+  step(*engine);
+  engine->scenes().loadNow("FixtureB");
+  EXPECT_EQ(Journal::count("probe:enable"), 1);
+  EXPECT_EQ(Journal::count("probe:disable"), 1);
+  EXPECT_EQ(Journal::count("probe:destroy"), 1);
+  EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+}
+
 }  // namespace
 }  // namespace bp::test
