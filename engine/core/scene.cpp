@@ -75,15 +75,18 @@ void Scene::moveTo(SceneObject& root, Scene& other) {
 }
 
 void Scene::freeDestroyed() {
+  // Only objects whose teardown ran: one destroyed from an onDestroy (or still queued) gets its
+  // disable and destroy hooks first, in the engine's next round.
+  auto dying = [](const SceneObject& o) { return o.destroyPending() && o.tornDown(); };
   // Unlink first so that no destructor walks a freed parent or child.
   for (auto& o : objects_)
-    if (o->destroyPending()) {
+    if (dying(*o)) {
       Transform* p = o->transform().parent();
-      if (p && !p->gameObject().destroyPending()) o->transform().setParent(nullptr, false);
+      if (p && !dying(p->gameObject())) o->transform().setParent(nullptr, false);
     }
   std::vector<std::unique_ptr<SceneObject>> dead;
   auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](auto& o) { return !o->destroyPending(); });
+                                    [&](auto& o) { return !dying(*o); });
   for (auto it = keep; it != objects_.end(); ++it) dead.push_back(std::move(*it));
   objects_.erase(keep, objects_.end());
   for (auto& o : dead) {
@@ -94,8 +97,9 @@ void Scene::freeDestroyed() {
 }
 
 void Scene::clear() {
-  for (auto& o : objects_)
-    if (!o->transform().parent()) o->teardown();
+  // Index loop: a hook may create objects in this scene as it goes; they are torn down too.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (!objects_[i]->transform().parent()) objects_[i]->teardown();
   for (auto& o : objects_)
     for (Transform* c : std::vector<Transform*>(o->transform().children()))
       c->setParent(nullptr, false);

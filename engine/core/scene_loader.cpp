@@ -192,9 +192,8 @@ struct Builder {
   }
 
   void discard() {
-    for (SceneObject* o : created) {
-      o->markDestroyPending();
-    }
+    // Never live, so their teardown runs no hooks; it marks exactly these trees for freeing.
+    for (SceneObject* o : created) o->teardown();
     ctx.scene.freeDestroyed();
     created.clear();
   }

@@ -95,6 +95,7 @@ class SceneObject : public EngineObject {
   // Brings a freshly built tree to life: awake and enable for its active part.
   void goLive();
   bool live() const { return live_; }
+  bool tornDown() const { return tornDown_; }
   void parentChanged();
   void setScene(Scene& s) { scene_ = &s; }
   void markDestroyPending();

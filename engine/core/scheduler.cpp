@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -190,7 +191,9 @@ void Scheduler::run(bool endOfFrame, const std::function<bool(const Component&)>
       } else {
         c.dead = true;
       }
-      (owner->*fn)();
+      // Guarded like every hook: a throw here would escape the frame with depth_ raised for
+      // good, and nothing would be compacted again.
+      owner->engine().guarded(*owner, "invoke", [&] { (owner->*fn)(); });
     }
   }
   --depth_;

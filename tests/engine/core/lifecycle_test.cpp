@@ -141,3 +141,53 @@ TEST_F(Lifecycle, EnabledComponentListsFollowEnableDisableHideAndDestroy) {
 
 }  // namespace
 }  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// Takes another object with it when it goes (a marker, a trail).
+class TakesPartner : public Component {
+  BP_COMPONENT(TakesPartner)
+ public:
+  Ref<SceneObject> partner;
+  static void describe(TypeBuilder& t) { t.field("partner", &TakesPartner::partner); }
+  void onDestroy() override {
+    if (partner) destroy(*partner);
+  }
+};
+
+TEST_F(Lifecycle, ObjectDestroyedFromOnDestroyIsDisabledAndDestroyedToo) {
+  engine->types().add<TakesPartner>();
+  loadScene(*engine, R"({"objects": [
+      {"name": "Leader", "components": [{"type": "TakesPartner", "partner": "Partner"}]},
+      {"name": "Partner", "components": [{"type": "Probe", "label": "p"}]}]})");
+  step(*engine);
+  engine->destroy(*engine->scene().find("Leader"));
+  step(*engine);
+  EXPECT_EQ(Journal::count("p:disable"), 1);
+  EXPECT_EQ(Journal::count("p:destroy"), 1);
+  EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+  EXPECT_TRUE(engine->scene().objects().empty());
+}
+
+// Leaves debris behind when it goes, also when its scene is unloaded.
+class LeavesDebris : public Component {
+  BP_COMPONENT(LeavesDebris)
+ public:
+  static void describe(TypeBuilder&) {}
+  void onDestroy() override { scene().createObject("Debris").addComponent<Probe>(); }
+};
+
+TEST_F(Lifecycle, ObjectsMadeWhileASceneIsUnloadedGoWithItThroughTheirHooks) {
+  engine->types().add<LeavesDebris>();
+  loadScene(*engine, R"({"objects": [{"name": "Crate", "components": [{"type": "LeavesDebris"}]}]})");
+  step(*engine);
+  engine->scenes().loadNow("FixtureB");
+  EXPECT_EQ(Journal::count("probe:enable"), 1);
+  EXPECT_EQ(Journal::count("probe:disable"), 1);
+  EXPECT_EQ(Journal::count("probe:destroy"), 1);
+  EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+}
+
+}  // namespace
+}  // namespace bp::test

@@ -157,6 +157,20 @@ TEST_F(Scenes, TemplatesCopyWithCloneNameAtAPoseAndKeepInnerReferences) {
   EXPECT_NE(d->getComponent<Probe>()->target.get(), p->target.get());
 }
 
+TEST_F(Scenes, ABrokenTemplateCopyLeavesOtherObjectsOnTheirWayOutAlone) {
+  loadScene(*engine, R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]}]})");
+  step(*engine);
+  engine->destroy(*engine->scene().find("Old"));
+  Template broken{"Broken", "Broken.json", nlohmann::json::parse(R"({"components": [{"type": "Nope"}]})")};
+  EXPECT_EQ(engine->instantiate(broken), nullptr);
+  // Old still gets its teardown at the end of the frame.
+  step(*engine);
+  EXPECT_EQ(Journal::count("old:disable"), 1);
+  EXPECT_EQ(Journal::count("old:destroy"), 1);
+  EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+  EXPECT_TRUE(engine->scene().objects().empty());
+}
+
 TEST_F(Scenes, SceneLoadHappensAtTheEndOfTheFrameAndEndsTheOldScene) {
   ASSERT_TRUE(engine->scenes().loadNow("FixtureB"));
   loadScene(*engine, R"({"objects": [{"name": "Old", "components": [{"type": "Looper"}, {"type": "Probe", "label": "old"}]}]})", "OldScene");

@@ -147,6 +147,27 @@ TEST_F(Tasks, DestroyingTheOwnerEndsItsSequencesAndCalls) {
   EXPECT_EQ(engine->scene().objects().size(), 0u);
 }
 
+// A delayed call that throws.
+class Fumbler : public Component {
+  BP_COMPONENT(Fumbler)
+ public:
+  static void describe(TypeBuilder&) {}
+  void fumble() { throw std::runtime_error("dropped it"); }
+};
+
+TEST_F(Tasks, AThrowingDelayedCallIsLoggedAndTheSchedulerGoesOn) {
+  auto& f = seq->gameObject().addComponent<Fumbler>();
+  f.invoke(&Fumbler::fumble, 0.0f);
+  seq->invoke(&Sequencer::ping, 0.0f);
+  EXPECT_NO_THROW(step(*engine));
+  EXPECT_TRUE(engine->log().contains("error in Fumbler.invoke on 'S': dropped it"));
+  EXPECT_EQ(seq->events, (std::vector<std::string>{"ping@2"}));
+  // Finished sequences are still cleared away afterwards.
+  seq->startTask(seq->child());
+  step(*engine, 2);
+  EXPECT_EQ(engine->scheduler().taskCount(), 0u);
+}
+
 // Counts its sequence steps and delayed calls in a counter that outlives it.
 class Ticker : public Component {
   BP_COMPONENT(Ticker)
