@@ -147,6 +147,11 @@ void Engine::processDestroyQueue() {
     destroyObjects_.clear();
     for (auto& r : objs)
       if (SceneObject* o = r.get()) o->teardown();
+    // A child of a destroyed object that was moved away from it before the end of the frame is
+    // still on its way out: tear it down too, or it would linger hidden for ever.
+    for (Scene* s : {active_.get(), persistent_.get()})
+      for (size_t i = 0; i < s->objects().size(); ++i)
+        if (SceneObject* o = s->objects()[i].get(); o->destroyPending() && !o->tornDown()) o->teardown();
     active_->freeDestroyed();
     persistent_->freeDestroyed();
   }

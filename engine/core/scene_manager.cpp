@@ -79,12 +79,20 @@ std::shared_ptr<const AsyncSceneLoad> SceneManager::loadAsync(const std::string&
     state->done = true;
     return state;
   }
-  if (async_ && async_->future.valid()) async_->future.wait();  // one background load at a time
+  abandonAsync();  // one background load at a time: the newer request wins
   async_ = std::make_unique<AsyncJob>();
   async_->state = state;
   async_->file = *file;
   async_->future = std::async(std::launch::async, [f = *file] { return readAndParse(f); });
   return state;
+}
+
+void SceneManager::abandonAsync() {
+  if (!async_) return;
+  if (async_->future.valid()) async_->future.wait();
+  async_->state->failed = true;
+  async_->state->done = true;  // whoever polls the old handle stops waiting
+  async_.reset();
 }
 
 const std::string& SceneManager::activeSceneName() const { return engine_.scene().name(); }
@@ -101,7 +109,8 @@ LoadResult SceneManager::readScene(const std::string& name, nlohmann::json& doc,
 
 LoadResult SceneManager::loadFromJson(const std::string& name, const nlohmann::json& doc,
                                       const std::string& file) {
-  pending_.reset();  // a load the old scene asked for goes with it
+  pending_.reset();  // loads the old scene asked for go with it
+  abandonAsync();
   engine_.replaceActiveScene(std::make_unique<Scene>(engine_, name));
   LoadResult r = loadSceneObjects(engine_.scene(), doc, file);
   if (!r) engine_.log().write("scene load failed: " + r.error);

@@ -51,6 +51,8 @@ class SceneManager {
 
  private:
   std::optional<std::string> fileFor(const std::string& name) const;
+  // Ends a background load that will not become active (marked done and failed).
+  void abandonAsync();
   LoadResult readScene(const std::string& name, nlohmann::json& doc, std::string& file) const;
 
   struct AsyncJob {

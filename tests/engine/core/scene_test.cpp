@@ -209,5 +209,34 @@ TEST_F(Scenes, BackgroundLoadBecomesActiveWhenReadyAndKeptObjectsSurvive) {
   EXPECT_EQ(Journal::count("svc:destroy"), 0);
 }
 
+TEST_F(Scenes, ANewerBackgroundLoadEndsTheOlderOne) {
+  loadScene(*engine, R"({"objects": [{"name": "Start"}]})");
+  auto first = engine->scenes().loadAsync("FixtureB");
+  auto second = engine->scenes().loadAsync("FixtureB");
+  EXPECT_TRUE(first->done) << "nobody waits for a load that will never become active";
+  EXPECT_TRUE(first->failed);
+  for (int i = 0; i < 2000 && !second->done; ++i) {
+    step(*engine);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(second->done);
+  EXPECT_FALSE(second->failed);
+  EXPECT_EQ(engine->scenes().activeSceneName(), "FixtureB");
+}
+
+TEST_F(Scenes, AChildMovedAwayFromItsDestroyedParentStillGoesThroughItsHooks) {
+  loadScene(*engine, R"({"objects": [{"name": "Parent", "children": [
+      {"name": "Kid", "components": [{"type": "Probe", "label": "kid"}]}]}, {"name": "Elsewhere"}]})");
+  step(*engine);
+  SceneObject* kid = engine->scene().findByPath("Parent/Kid");
+  engine->destroy(*engine->scene().find("Parent"));
+  kid->transform().setParent(&engine->scene().find("Elsewhere")->transform());
+  step(*engine);
+  EXPECT_EQ(Journal::count("kid:disable"), 1);
+  EXPECT_EQ(Journal::count("kid:destroy"), 1);
+  EXPECT_EQ(engine->scene().findByPath("Elsewhere/Kid"), nullptr);
+  EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+}
+
 }  // namespace
 }  // namespace bp::test
