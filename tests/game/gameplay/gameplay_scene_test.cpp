@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ads/ad_manager.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ad_manager.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 using namespace bp;
@@ -113,6 +115,27 @@ TEST(GamePlayScene, PausePanelButtonsTakeTheMediumRectangleDownWhenTheyLeaveOrRe
     EXPECT_FALSE(AdManager::_Instance->mrecShowing());
     EXPECT_EQ(e->time().timeScale(), 1.0f);
   }
+}
+
+TEST(GamePlayScene, AMediumRectangleOnScreenNeverTakesTheTapsOfThePausePanel) {
+  auto e = enterGamePlay(0, 0);
+  bp::test::step(*e, 30, kDt);
+  ASSERT_NE(AdManager::_Instance, nullptr);
+  AdManager::_Instance->instantClose = true;
+  e->scene().findByPath("HUD/Controls/Pause")->getComponent<Button>()->click();
+  bp::test::step(*e, 2, kDt);
+  ASSERT_TRUE(AdManager::_Instance->mrecShowing());
+  // A real tap (pointer down and up) on the middle of the Resume button.
+  const auto corners = e->scene().findByPath("HUD/PausePanel/Resume")->getComponent<RectTransform>()->worldCorners();
+  const Vec2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+  Input* input = e->service<Input>();
+  input->mouseMove(centre);
+  input->mouseButtonEvent(true, centre);
+  bp::test::step(*e, 1, kDt);
+  input->mouseButtonEvent(false, centre);
+  bp::test::step(*e, 2, kDt);
+  EXPECT_EQ(e->time().timeScale(), 1.0f);
+  EXPECT_FALSE(AdManager::_Instance->mrecShowing());
 }
 
 }  // namespace
