@@ -1,5 +1,4 @@
 #include "game/vehicle/car_controller.h"
-#include "game/vehicle/wheel_visuals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/render/light.h"
 #include "engine/store/store.h"
 #include "game/vehicle/car_audio.h"
+#include "game/vehicle/wheel_visuals.h"
 
 using namespace bp;
 

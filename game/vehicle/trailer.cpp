@@ -1,11 +1,11 @@
 #include "game/vehicle/trailer.h"
-#include "game/vehicle/wheel_visuals.h"
 
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/vehicle/wheel_visuals.h"
 
 using namespace bp;
 

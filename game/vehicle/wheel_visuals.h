@@ -1,6 +1,7 @@
 #pragma once
 // Puts each visual wheel where its wheel collider says the wheel is (suspension and spin).
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/object_ref.h"

@@ -34,7 +34,7 @@ class LevelWin : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   const int level = GetParam();
-  if (level >= static_cast<int>(description()["levels"].size())) GTEST_SKIP() << "no such level yet";
+  ASSERT_LT(level, static_cast<int>(description()["levels"].size())) << "the description lost a level";
   const nlohmann::json& desc = description()["levels"][level];
   const int car = desc["drive"]["vehicle"];
   auto e = enterGamePlay(level, car);
