@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
-#include "game/level/engine_links.h"
+#include "game/common/engine_links.h"
 
 // Creates the one AdManager from its template unless "AdManager(Clone)" already exists.
 class adInitialize : public bp::Component {

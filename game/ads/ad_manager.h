@@ -19,7 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/type_registry.h"
-#include "game/level/engine_links.h"
+#include "game/common/engine_links.h"
 
 enum class AdFill { Always, Never };
 

@@ -1,7 +1,7 @@
 #include "game/level/ai_bus.h"
 
 #include "engine/physics/collider.h"
-#include "game/level/engine_links.h"
+#include "game/common/engine_links.h"
 
 void AIBus::onTriggerEnter(bp::Collider& other) {
   if (!other.gameObject().compareTag("complete")) return;

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
-#include "game/level/engine_links.h"
+#include "game/common/engine_links.h"
 
 class ParkingManager;
 

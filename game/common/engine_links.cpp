@@ -1,4 +1,4 @@
-#include "game/level/engine_links.h"
+#include "game/common/engine_links.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody.h"
