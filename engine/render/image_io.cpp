@@ -8,46 +8,10 @@
 #include <mutex>
 #include <sstream>
 
+
 namespace bp {
 
 namespace {
-
-uint32_t be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t be32(const unsigned char* p) { return (be16(p) << 16) | be16(p + 2); }
-
-// Width and height from a PNG's IHDR or a JPEG's first SOF marker, without decoding.
-bool headerSize(std::string_view b, int& w, int& h, std::string& error) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-  if (b.size() >= 24 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(p + 12, "IHDR", 4) == 0) {
-    w = static_cast<int>(std::min<uint32_t>(be32(p + 16), 1u << 30));
-    h = static_cast<int>(std::min<uint32_t>(be32(p + 20), 1u << 30));
-    return true;
-  }
-  if (b.size() >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
-    size_t i = 2;
-    while (i + 4 <= b.size()) {
-      if (p[i] != 0xFF) break;
-      const unsigned char marker = p[i + 1];
-      if (marker == 0xFF) {
-        ++i;
-        continue;
-      }
-      const uint32_t len = be16(p + i + 2);
-      const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (sof && i + 9 <= b.size()) {
-        h = static_cast<int>(be16(p + i + 5));
-        w = static_cast<int>(be16(p + i + 7));
-        return true;
-      }
-      if (len < 2) break;
-      i += 2 + len;
-    }
-    error = "a JPEG file without a readable frame header";
-    return false;
-  }
-  error = "not a PNG or JPEG file";
-  return false;
-}
 
 void initImageLib() {
   static std::once_flag once;
@@ -62,16 +26,13 @@ bool decodeImage(std::string_view bytes, Image& out, std::string& error) {
             std::to_string(image_limits::kMaxFileBytes);
     return false;
   }
-  int w = 0, h = 0;
-  if (!headerSize(bytes, w, h, error)) return false;
-  if (w <= 0 || h <= 0 || w > image_limits::kMaxDimension || h > image_limits::kMaxDimension) {
-    error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is over the limit of " +
-            std::to_string(image_limits::kMaxDimension) + " x " + std::to_string(image_limits::kMaxDimension);
-    return false;
-  }
+  ImageStructure shape;
+  if (!checkImageStructure(bytes, shape, error)) return false;
+  const int w = shape.width, h = shape.height;
   initImageLib();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  // The decoder the structure check vouched for, not whatever SDL_image guesses from the bytes.
+  SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, shape.format == ImageFormat::Png ? "PNG" : "JPG") : nullptr;
   if (!s) {
     error = std::string("cannot decode: ") + IMG_GetError();
     return false;
@@ -126,7 +87,10 @@ bool readImageFile(const std::filesystem::path& file, Image& out, std::string& e
   return true;
 }
 
-bool writePng(const Image& image, const std::filesystem::path& file, std::string& error) {
+namespace {
+
+bool writeImage(const Image& image, const std::filesystem::path& file, std::string& error,
+                int (*save)(SDL_Surface*, const char*, int), int quality) {
   if (image.empty()) {
     error = "empty image";
     return false;
@@ -138,13 +102,23 @@ bool writePng(const Image& image, const std::filesystem::path& file, std::string
     error = SDL_GetError();
     return false;
   }
-  const int rc = IMG_SavePNG(s, file.string().c_str());
+  const int rc = save(s, file.string().c_str(), quality);
   SDL_FreeSurface(s);
   if (rc != 0) {
     error = "cannot write " + file.string() + ": " + IMG_GetError();
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool writePng(const Image& image, const std::filesystem::path& file, std::string& error) {
+  return writeImage(image, file, error, [](SDL_Surface* s, const char* f, int) { return IMG_SavePNG(s, f); }, 0);
+}
+
+bool writeJpeg(const Image& image, const std::filesystem::path& file, int quality, std::string& error) {
+  return writeImage(image, file, error, IMG_SaveJPG, quality);
 }
 
 Image solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -67,7 +67,7 @@ TEST(ImageCaps, OversizedOrForeignImagesAreRefusedBeforeDecoding) {
       {pngHeader(10, 70000), "over the limit of 4096 x 4096"},
       {std::string(image_limits::kMaxFileBytes + 1, '\0'), "over the limit of"},
       {"GIF89a......", "not a PNG or JPEG file"},
-      {pngHeader(4, 4), "cannot decode"},  // a header and nothing after it
+      {pngHeader(4, 4), "cut short"},  // a header and nothing after it
   };
   for (const Case& c : cases) {
     Image img;
