@@ -57,11 +57,15 @@ struct Store::Impl {
   KeySet dirty;                         // keys set or deleted since the last flush
   bool deleteAllPending = false;        // the file still holds keys deleted by deleteAll()
   bool failureLogged = false;           // one log line per run of failed flushes
+  bool readOnly = false;                // read from a file that may not be written: never saved
+  bool setAsideThisRun = false;         // the file was set aside once; the path now holds our fresh file
   bool clockStarted = false;            // flushIfDue has a time for the last flush
   double lastFlushSeconds = 0.0;
 
   std::unique_ptr<StoreDatabase> openFile(StoreDatabase::Outcome& outcome);
   bool moveAside(std::filesystem::path& aside);
+  void openAtStart();
+  bool setAsideAndRewrite(const std::string& why);
   void set(std::string_view key, const StoreValue& value);
   bool writePending();
   bool writeTransaction();
@@ -93,31 +97,71 @@ bool Store::Impl::moveAside(std::filesystem::path& aside) {
   return true;
 }
 
-std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Log& log) {
-  auto impl = std::make_unique<Impl>(log, file, true);
-  std::string where = file.string();
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+namespace {
 
+// A folder, pipe, socket, device or link where a file of ours should be: opening a pipe would
+// block for ever, and a link could send our writes anywhere.
+bool specialFileAt(const std::filesystem::path& file) {
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(file, ec);
+  return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+}
+
+bool anythingAt(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+}
+
+}  // namespace
+
+void Store::Impl::openAtStart() {
+  const std::string where = file.string();
   StoreDatabase::Outcome outcome;
-  impl->db = impl->openFile(outcome);
-  if (outcome.status == StoreDatabase::Status::Damaged) {
+  bool special = false;
+  for (const char* suffix : {"", "-wal", "-shm"}) special = special || specialFileAt(file.string() + suffix);
+  if (special)
+    outcome = {StoreDatabase::Status::Damaged, "not a regular file"};
+  else
+    db = openFile(outcome);
+
+  using Status = StoreDatabase::Status;
+  // A failure with nothing on disk (a folder that cannot be made, say) has nothing to set aside.
+  if (outcome.status == Status::Damaged && !anythingAt(file) && !special) outcome.status = Status::Busy;
+  if (outcome.status == Status::Damaged) {
     log.write("store: cannot read " + where + ": " + outcome.message);
     std::filesystem::path aside;
-    if (impl->moveAside(aside)) {
-      log.write("store: " + where + " is damaged; moved aside to " + aside.string() +
-                "; starting from an empty store");
-      impl->db = impl->openFile(outcome);
+    if (moveAside(aside)) {
+      log.write("store: " + where + " is damaged; moved aside to " + aside.string() + "; starting from an empty store");
+      db = openFile(outcome);
     } else {
       outcome.message = "it is damaged and could not be moved aside";
     }
+  } else if (outcome.status == Status::NoPermission) {
+    // The player still sees their progress; nothing they do this run is kept.
+    const std::string why = outcome.message;
+    db = StoreDatabase::openReadOnly(file, [this](std::string_view key, const StoreValue& value) {
+      values.insert_or_assign(std::string(key), value);
+    }, outcome);
+    if (db) {
+      readOnly = true;
+      log.write("store: cannot save to " + where + " (" + why + "); progress is read but changes will not be saved");
+      return;
+    }
+    values.clear();
   }
-  if (!impl->db) {
+  if (!db) {
     log.write("store: cannot open " + where + " (" + outcome.message +
               "); starting from an empty store that will not be saved");
-  } else if (int skipped = impl->db->skippedRows(); skipped > 0) {
+  } else if (int skipped = db->skippedRows(); skipped > 0) {
     log.write("store: " + where + ": ignored " + std::to_string(skipped) + " rows of unknown type");
   }
+}
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Log& log) {
+  auto impl = std::make_unique<Impl>(log, file, true);
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  impl->openAtStart();
   return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
 
@@ -194,13 +238,20 @@ void Store::flushIfDue(double nowSeconds, double interval) {
 bool Store::Impl::writePending() {
   if (!deleteAllPending && dirty.empty()) return true;
   if (onDisk) {
+    if (readOnly) return false;  // said once when the store was opened
+    if (!db && setAsideThisRun) {
+      StoreDatabase::Outcome outcome;
+      db = StoreDatabase::open(file, [](std::string_view, const StoreValue&) {}, outcome);
+    }
     if (!db) {
       logFailure("the file could not be opened");
       return false;
     }
     if (!writeTransaction()) {
       db->rollback();
-      logFailure(db->error());
+      const std::string why = db->error();
+      if (db->errorStatus() == StoreDatabase::Status::Damaged && !setAsideThisRun) return setAsideAndRewrite(why);
+      logFailure(why);
       return false;
     }
   }
@@ -208,6 +259,25 @@ bool Store::Impl::writePending() {
   deleteAllPending = false;
   failureLogged = false;
   return true;
+}
+
+// A file that refuses a write for a reason that will not pass (a table that is not ours, a
+// corrupt page) would refuse every later one too: it goes aside once, and everything in memory,
+// which is all the file held plus what changed since, goes to a fresh file.
+bool Store::Impl::setAsideAndRewrite(const std::string& why) {
+  db.reset();
+  setAsideThisRun = true;
+  std::filesystem::path aside;
+  if (!moveAside(aside)) {
+    logFailure(why + "; it could not be moved aside");
+    return false;
+  }
+  log.write("store: cannot write " + file.string() + " (" + why + "); moved aside to " + aside.string() +
+            "; the values in memory go to a fresh file");
+  dirty.clear();
+  for (const auto& entry : values) dirty.insert(entry.first);
+  deleteAllPending = false;
+  return writePending();
 }
 
 bool Store::Impl::writeTransaction() {

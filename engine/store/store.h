@@ -4,8 +4,14 @@
 // Reads and writes go to memory at once; flush() writes what changed since the last flush in one
 // transaction. The engine flushes at most about once a second, at every scene change, and when the
 // application pauses or quits. The database runs in WAL mode, so a process killed at any moment
-// leaves a readable file holding everything flushed before. A file that cannot be read is moved
-// aside (its name gains ".damaged-<unix time>"), the log says so, and the store starts empty.
+// leaves a readable file holding everything flushed before.
+//
+// A file that cannot be opened or read for any reason but a lock held elsewhere, a refused
+// permission or a full disk is moved aside (its name gains ".damaged-<unix time>"), the log says
+// so, and the store starts empty; so is anything but a regular file in its place. A file whose
+// writes fail for such a reason is moved aside at the first failed flush and everything in memory
+// goes to a fresh one. A file that may be read but not written is read: the log says once that
+// nothing will be saved.
 
 #include <filesystem>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -25,9 +26,34 @@ constexpr const char* kEraseAll = "DELETE FROM store";
 // Another process (a second copy of the game, a backup tool) may hold the lock for a moment.
 constexpr int kBusyTimeoutMs = 2000;
 
-bool damageCode(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+// What a failure means for the file. Only a lock held by someone else, a refused permission
+// and a full disk leave it in place: anything else (not a database, corrupt, a header SQLite
+// does not support, a table that is not ours or rejects writes, a folder in its place) would
+// fail the same way on every run, so the file is set aside. A write that fails on the device
+// (SQLite reports a file size limit as an I/O error) would fail on a fresh file too: it waits.
+StoreDatabase::Status classify(int rc, int sysErrno, bool writing) {
+  using S = StoreDatabase::Status;
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+      return S::Busy;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return S::NoPermission;
+    case SQLITE_FULL:
+      return S::Full;
+    case SQLITE_IOERR:
+      if (writing) return S::Full;
+      break;
+    default:
+      break;
+  }
+  if (sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS) return S::NoPermission;
+  if (sysErrno == ENOSPC || sysErrno == EFBIG || sysErrno == EDQUOT) return S::Full;
+  return S::Damaged;
 }
 
 }  // namespace
@@ -46,39 +72,80 @@ StoreDatabase::~StoreDatabase() = default;
 
 std::unique_ptr<StoreDatabase> StoreDatabase::open(const std::filesystem::path& file, const RowFn& row,
                                                    Outcome& outcome) {
+  return openWith(file.string(), row, outcome, false, false);
+}
+
+std::unique_ptr<StoreDatabase> StoreDatabase::openReadOnly(const std::filesystem::path& file, const RowFn& row,
+                                                           Outcome& outcome) {
+  if (auto db = openWith(file.string(), row, outcome, true, false)) return db;
+  if (outcome.status != Status::NoPermission) return nullptr;
+  // A WAL file in a folder we may not write has no shared-memory file and cannot get one. Read
+  // it as an unchanging file instead: nothing else writes there either.
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char hex[] = "0123456789abcdef";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+      uri += hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return openWith(uri + "?immutable=1", row, outcome, true, true);
+}
+
+std::unique_ptr<StoreDatabase> StoreDatabase::openWith(const std::string& name, const RowFn& row,
+                                                       Outcome& outcome, bool readOnly, bool uri) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int flags = SQLITE_OPEN_NOFOLLOW | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (uri) flags |= SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   // SQLite hands out a handle even when opening fails; owning it at once closes it on every path.
   std::unique_ptr<StoreDatabase> db(new StoreDatabase(raw));
+  // A file that fails below is set aside as it was found: closing must not fold its journal in.
+  if (raw) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   auto fail = [&](int code, Status status, std::string message) {
     outcome.status = status;
     outcome.message = message.empty() ? sqlite3_errstr(code) : std::move(message);
     return nullptr;
   };
-  auto failWith = [&](int code, bool schemaStep) {
-    // A table that exists under our name but cannot be read as ours is as good as damaged.
-    bool damaged = damageCode(code) || (schemaStep && (code & 0xff) == SQLITE_ERROR);
-    return fail(code, damaged ? Status::Damaged : Status::Unavailable, raw ? sqlite3_errmsg(raw) : "");
+  auto failWith = [&](int code) {
+    int sysErrno = raw ? sqlite3_system_errno(raw) : 0;
+    return fail(code, classify(code, sysErrno, false), raw ? sqlite3_errmsg(raw) : "");
   };
-  if (rc != SQLITE_OK) return failWith(rc, false);
+  if (rc != SQLITE_OK) return failWith(rc);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
+  // Everything is read and checked before anything is written, so a file that is set aside is
+  // set aside exactly as it was found.
   std::string text;
-  if ((rc = db->queryText("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) return failWith(rc, false);
-  if ((rc = db->queryText("PRAGMA synchronous=FULL", text)) != SQLITE_OK) return failWith(rc, false);
-  if ((rc = db->queryText("PRAGMA quick_check", text)) != SQLITE_OK) return failWith(rc, false);
+  if ((rc = db->queryText("PRAGMA quick_check", text)) != SQLITE_OK) return failWith(rc);
   if (text != "ok") return fail(SQLITE_CORRUPT, Status::Damaged, "quick_check: " + text);
+  std::string tables, ours;
+  if ((rc = db->queryText("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK ||
+      (rc = db->queryText("SELECT count(*) FROM sqlite_master WHERE name = 'store' AND type = 'table'", ours)) !=
+          SQLITE_OK)
+    return failWith(rc);
+  // Tables but none of ours: another program's database, or a journal from one replayed over ours.
+  if (ours == "0" && tables != "0") return fail(SQLITE_ERROR, Status::Damaged, "it holds no store table");
+  if (ours != "0" && (rc = db->loadRows(row)) != SQLITE_OK) return failWith(rc);
+  if (readOnly) {
+    outcome = {};
+    return db;
+  }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  if ((rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return failWith(rc, true);
-  if ((rc = db->loadRows(row)) != SQLITE_OK) return failWith(rc, true);
+  if ((rc = db->queryText("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) return failWith(rc);
+  if ((rc = db->queryText("PRAGMA synchronous=FULL", text)) != SQLITE_OK) return failWith(rc);
+  if ((rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return failWith(rc);
 
   if ((rc = db->prepare(kPut, db->put_)) != SQLITE_OK || (rc = db->prepare(kErase, db->erase_)) != SQLITE_OK ||
       (rc = db->prepare(kEraseAll, db->eraseAll_)) != SQLITE_OK ||
       (rc = db->prepare("BEGIN IMMEDIATE", db->begin_)) != SQLITE_OK ||
       (rc = db->prepare("COMMIT", db->commit_)) != SQLITE_OK ||
       (rc = db->prepare("ROLLBACK", db->rollback_)) != SQLITE_OK)
-    return failWith(rc, true);
+    return failWith(rc);
 
   outcome = {};
   return db;
@@ -138,10 +205,17 @@ int StoreDatabase::loadRows(const RowFn& row) {
 }
 
 bool StoreDatabase::run(sqlite3_stmt* stmt) {
+  if (!stmt) {
+    // A read-only database has no write statements (binding to none is a harmless no-op).
+    error_ = "the store is open read-only";
+    errorStatus_ = Status::NoPermission;
+    return false;
+  }
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+  errorStatus_ = classify(rc, sqlite3_system_errno(db_.get()), true);
   error_ = sqlite3_errmsg(db_.get());
   if (error_.empty() || error_ == "not an error") error_ = sqlite3_errstr(rc);
   return false;

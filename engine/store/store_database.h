@@ -33,8 +33,10 @@ class StoreDatabase {
  public:
   enum class Status {
     Ok,
-    Damaged,      // not a database, corrupt, or not our table: set it aside
-    Unavailable,  // cannot be opened or read for another reason (locked, no permission, ...): leave it be
+    Damaged,       // any other failure to open, read or write it: set it aside
+    Busy,          // another process holds it, or memory ran out: leave it be, try again later
+    NoPermission,  // the file or its folder may not be written: read it if possible, never set aside
+    Full,          // the disk or a size limit refused the write: keep the changes, try again later
   };
   struct Outcome {
     Status status = Status::Ok;
@@ -44,9 +46,14 @@ class StoreDatabase {
 
   // Opens or creates the file, switches to WAL with synchronous=FULL, runs quick_check, creates
   // the table and reads every row into `row`. Returns null (with `outcome` saying why) on failure;
-  // rows already passed to `row` before a failure are then to be thrown away.
+  // rows already passed to `row` before a failure are then to be thrown away. A symbolic link is
+  // not followed: it is refused as damaged.
   static std::unique_ptr<StoreDatabase> open(const std::filesystem::path& file, const RowFn& row,
                                              Outcome& outcome);
+  // Reads every row of a store that may not be written (no table reads as no rows). Such a
+  // database takes no writes.
+  static std::unique_ptr<StoreDatabase> openReadOnly(const std::filesystem::path& file, const RowFn& row,
+                                                     Outcome& outcome);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;
@@ -63,6 +70,8 @@ class StoreDatabase {
   bool commit();
   void rollback();
   const std::string& error() const { return error_; }
+  // What the last failed write means for the file.
+  Status errorStatus() const { return errorStatus_; }
 
  private:
   struct CloseDb {
@@ -74,6 +83,9 @@ class StoreDatabase {
   using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
   explicit StoreDatabase(sqlite3* db);
+  // `name` is a path, or a "file:" URI when `uri`.
+  static std::unique_ptr<StoreDatabase> openWith(const std::string& name, const RowFn& row, Outcome& outcome,
+                                                 bool readOnly, bool uri);
   int prepare(const char* sql, Statement& out);
   int queryText(const char* sql, std::string& out);
   int loadRows(const RowFn& row);
@@ -84,6 +96,7 @@ class StoreDatabase {
   std::unique_ptr<sqlite3, CloseDb> db_;
   Statement put_, erase_, eraseAll_, begin_, commit_, rollback_;
   std::string error_;
+  Status errorStatus_ = Status::Ok;
   int skippedRows_ = 0;
 };
 

@@ -122,11 +122,13 @@ TEST_F(StoreDamageTest, MissingFoldersAreCreated) {
 }
 
 TEST_F(StoreDamageTest, UnopenableFileIsLeftAloneAndNothingInMemoryIsLost) {
-  std::filesystem::create_directory(file);  // a folder where the file should be
-  auto store = Store::open(file, log);
-  EXPECT_TRUE(log.contains("store: cannot open " + file.string()));
+  // A file where the store's folder should be: there is nothing to set aside, and no store.
+  writeBytes(folder / "blocker", "not a folder");
+  const auto unreachable = folder / "blocker" / "save.db";
+  auto store = Store::open(unreachable, log);
+  EXPECT_TRUE(log.contains("store: cannot open " + unreachable.string())) << log.lines().front();
   EXPECT_TRUE(asideFiles().empty());
-  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_EQ(readBytes(folder / "blocker"), "not a folder");
 
   store->setInt("Coins", 9);
   EXPECT_FALSE(store->flush());
@@ -177,7 +179,7 @@ TEST_F(StoreDamageTest, RefusedWriteKeepsChangesPendingAndLogsOnce) {
   EXPECT_FALSE(second);
   int refusals = 0;
   for (const auto& line : log.lines()) refusals += line.starts_with("store: cannot write " + file.string());
-  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(refusals, 1) << testing::PrintToString(log.lines());
   EXPECT_TRUE(store->hasPendingChanges());
   EXPECT_EQ(store->getInt("Coins"), 2);
 
