@@ -29,7 +29,7 @@ template <class Self>
 void GameplayController<Self>::start() {
   time().setTimeScale(1);
   setText(MinutText, wholePart(Minuts));
-  bp::Store* store = engine().service<bp::Store>();
+  bp::Store* store = engine().template service<bp::Store>();
   if (!store) return;
   if (bp::AudioSource* music = Mm.get()) {
     const int sound = store->getInt(keys::Sound);
