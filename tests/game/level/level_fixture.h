@@ -44,13 +44,13 @@ inline nlohmann::json levelScene(const nlohmann::json& manager = nlohmann::json:
       {"children",
        {hidden("Finish", {label("Score"), hidden("Star1"), hidden("Star2"), hidden("Star3"),
                           label("Best"), label("Current")}),
-        hidden("Hold", {label("Count")}),
+        hidden("Hold", nlohmann::json::array({label("Count")})),
         hidden("Failed"),
         {{"name", "Controls"}},
         label("Hits"),
-        {{"name", "Clock"}, {"children", {label("Time")}}}}}};
+        {{"name", "Clock"}, {"children", nlohmann::json::array({label("Time")})}}}}};
   return {{"objects",
-           {{{"name", "Manager"}, {"tag", "Manager"}, {"components", {m}}},
+           {{{"name", "Manager"}, {"tag", "Manager"}, {"components", nlohmann::json::array({m})}},
             {{"name", "Car"}, {"tag", "Player"}},
             ui}}};
 }

@@ -15,7 +15,7 @@ nlohmann::json panelScene(bool withGameManager = false) {
   auto& objects = s["objects"];
   objects.push_back({{"name", "Arrow"}, {"tag", "Helper"}});
   objects.push_back({{"name", "Loading"}, {"active", false}});
-  objects.push_back({{"name", "PauseMenu"}, {"active", false}, {"children", {label("Score")}}});
+  objects.push_back({{"name", "PauseMenu"}, {"active", false}, {"children", nlohmann::json::array({label("Score")})}});
   objects.push_back({{"name", "Target"}, {"active", false}});
   objects.push_back({{"name", "Panels"},
                      {"components",

@@ -168,8 +168,8 @@ TEST(BayMarking, IsWhiteWhileEmptyAndGreenWhileTheVehicleStandsInTheBay) {
   auto e = makeEngine();
   auto doc = levelScene({{"ParkRenderer", "Bay"}});
   const Json marking = {{"type", "MeshRenderer"}, {"mesh", "Quad"}, {"material", "materials/unlit.json"}};
-  doc["objects"].push_back({{"name", "Bay"}, {"components", {marking}}});
-  doc["objects"].push_back({{"name", "OtherQuad"}, {"components", {marking}}});
+  doc["objects"].push_back({{"name", "Bay"}, {"components", nlohmann::json::array({marking})}});
+  doc["objects"].push_back({{"name", "OtherQuad"}, {"components", nlohmann::json::array({marking})}});
   loadScene(*e, doc.dump());
   step(*e);
   LevelView view{*e};
