@@ -72,7 +72,9 @@ bool parseColor(const nlohmann::json& j, Color& out) {
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return false;
-    c[i] = j[i].get<float>();
+    const double v = j[i].get<double>();
+    if (!(std::abs(v) <= value_limits::kMaxMagnitude)) return false;
+    c[i] = static_cast<float>(v);
   }
   out = Color(c[0], c[1], c[2], c[3]);
   return true;

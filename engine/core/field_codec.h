@@ -18,6 +18,7 @@
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
+#include "engine/core/value_limits.h"
 
 namespace bp {
 
@@ -65,15 +66,16 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static void read(const nlohmann::json& j, float& out, LoadContext& ctx) {
-    const double v = readNumber(j, ctx);
-    if (std::abs(v) > std::numeric_limits<float>::max()) ctx.fail("number out of range: " + j.dump());
-    out = static_cast<float>(v);
+    out = boundedFloat(readNumber(j, ctx), j, ctx);
   }
 };
 
 template <>
 struct FieldCodec<double> {
-  static void read(const nlohmann::json& j, double& out, LoadContext& ctx) { out = readNumber(j, ctx); }
+  static void read(const nlohmann::json& j, double& out, LoadContext& ctx) {
+    out = readNumber(j, ctx);
+    boundedFloat(out, j, ctx);
+  }
 };
 
 template <>
@@ -110,7 +112,7 @@ template <int N>
 inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, int minCount = N) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
     ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
-  for (size_t i = 0; i < j.size(); ++i) out[i] = static_cast<float>(readNumber(j[i], ctx));
+  for (size_t i = 0; i < j.size(); ++i) out[i] = boundedFloat(readNumber(j[i], ctx), j[i], ctx);
 }
 
 template <>

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/scene_caps.h"
 #include "engine/core/template.h"
 
 namespace bp {
@@ -19,6 +20,7 @@ const std::set<std::string, std::less<>> kObjectKeys = {
 struct Builder {
   LoadContext& ctx;
   std::vector<SceneObject*> created;  // roots made by this build, for clean-up on failure
+  SceneCaps caps;
 
   void applyPose(SceneObject& o, const json& desc) {
     if (desc.contains("position")) {
@@ -114,6 +116,7 @@ struct Builder {
     if (desc.contains("template")) {
       std::string tname;
       FieldCodec<std::string>::read(desc["template"], tname, ctx);
+      caps.beforeCopy(tname, ctx);
       std::string err;
       auto t = ctx.engine.assets().load<Template>(tname, &err);
       if (!t) ctx.fail(err);
@@ -182,6 +185,7 @@ struct Builder {
     if (desc.contains("name")) FieldCodec<std::string>::read(desc["name"], name, ctx);
     const std::string parentPath = ctx.objectPath;
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    caps.beforeObject(ctx);
     SceneObject& o = ctx.scene.createObject(name, parent, /*live=*/false);
     if (!parent) created.push_back(&o);
     if (templateRoot) ctx.scope = &o;
@@ -221,7 +225,7 @@ LoadResult parseSceneJson(std::string_view text, const std::string& file, json& 
 
 LoadResult loadSceneObjects(Scene& scene, const json& doc, const std::string& file) {
   LoadContext ctx(scene.engine(), scene, file);
-  Builder b{ctx, {}};
+  Builder b{ctx, {}, {}};
   try {
     if (!doc.is_object()) ctx.fail("a scene file must hold a JSON object");
     for (auto& [key, _] : doc.items())
@@ -248,7 +252,7 @@ LoadResult loadSceneObjects(Scene& scene, const json& doc, const std::string& fi
 SceneObject* instantiateTemplate(Scene& scene, const Template& t, SceneObject* parent,
                                  const Vec3* position, const Quat* rotation, std::string* error) {
   LoadContext ctx(scene.engine(), scene, t.file);
-  Builder b{ctx, {}};
+  Builder b{ctx, {}, {}};
   SceneObject* root = nullptr;
   try {
     root = &b.buildPlain(t.root, parent, 0, true);

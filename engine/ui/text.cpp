@@ -18,7 +18,9 @@ void Text::draw(Overlay& out) {
   const int a = static_cast<int>(alignment);
   const int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
   const Vec2 mn = rt->rectMin(), mx = rt->rectMax();
-  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(mx.x - mn.x))) : 0;
+  // Clamped in floating point first: a rectangle of any size (or none) is a valid int width.
+  const float width = std::floor(mx.x - mn.x);
+  const int wrapWidth = !wrap ? 0 : width >= 1.0f && width <= 16384.0f ? static_cast<int>(width) : width > 16384.0f ? 16384 : 1;
   auto img = fonts->render(font, fontSize, text, wrapWidth, static_cast<TextAlign>(column));
   if (!img) return;
   const Vec2 sz(static_cast<float>(img->width), static_cast<float>(img->height));
