@@ -81,9 +81,10 @@ TEST_P(HudLayout, EveryControlIsOnScreenAndClearOfTheOthers) {
     EXPECT_LE(b.max.y, h) << b.path << " at " << a.name;
   }
   for (size_t i = 0; i < boxes.size(); ++i)
-    for (size_t j = i + 1; j < boxes.size(); ++j)
-      if (!steeringPair(boxes[i], boxes[j]))
-        EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " overlaps " << boxes[j].path << " at " << a.name;
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      if (steeringPair(boxes[i], boxes[j])) continue;
+      EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " overlaps " << boxes[j].path << " at " << a.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Landscape, HudLayout,
