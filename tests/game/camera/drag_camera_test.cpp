@@ -39,7 +39,9 @@ class DragCameraTest : public ::testing::Test {
     input->touchUp(1, {440, 300});
     step(*engine);
     const float turned = orbit->getComponent<CameraMove>()->x - before;
-    if (turned == 0) EXPECT_EQ(orbit->transform().position(), pos);
+    if (turned == 0) {
+      EXPECT_EQ(orbit->transform().position(), pos);
+    }
     return turned;
   }
   std::unique_ptr<Engine> engine;
