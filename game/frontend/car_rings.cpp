@@ -11,8 +11,8 @@ void CarRings::awake() {
     showSet(0);
     return;
   }
-  if (carID < 0) carID = store->getInt(keys::garageId(VehicleType::Car));
-  showSet(store->getInt(keys::ringId(carID)));
+  if (carID < 0) carID = keys::get(*store, keys::garageId(VehicleType::Car));
+  showSet(keys::get(*store, keys::ringId(carID)));
 }
 
 void CarRings::showSet(int s) {

@@ -32,13 +32,13 @@ void CarSelect::start() {
   time().setTimeScale(1);
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  if (store->getInt(keys::FirstRun) != keys::Yes) {
-    store->setInt(keys::Car0, keys::Yes);
-    store->setInt(keys::Bus0, keys::Yes);
-    store->setInt(keys::Truck0, keys::Yes);
-    store->setInt(keys::FirstRun, keys::Yes);
+  if (!keys::isYes(keys::get(*store, keys::FirstRun))) {
+    keys::set(*store, keys::Car0, keys::Yes);
+    keys::set(*store, keys::Bus0, keys::Yes);
+    keys::set(*store, keys::Truck0, keys::Yes);
+    keys::set(*store, keys::FirstRun, keys::Yes);
   }
-  ID = store->getInt(keys::garageId(vType));
+  ID = keys::get(*store, keys::garageId(vType));
   // A stored index outside the list (a damaged store) shows the first vehicle instead of none.
   if (ID < 0 || ID >= static_cast<int>(cars.size())) ID = 0;
   // The browser does not write "Truck" + ID = 3 here: that flag is a shop ownership key, and
@@ -60,14 +60,14 @@ void CarSelect::respawn() {
 
 void CarSelect::NextCar() {
   if (ID < static_cast<int>(cars.size()) - 1) ++ID;
-  if (bp::Store* store = engine().service<bp::Store>()) store->setInt(keys::garageId(vType), ID);
+  keys::set(engine().service<bp::Store>(), keys::garageId(vType), ID);
   if (bp::SceneObject* shown = engine().findWithTag("Player")) destroy(*shown);
   respawn();
 }
 
 void CarSelect::PrevCar() {
   if (ID > 0) --ID;
-  if (bp::Store* store = engine().service<bp::Store>()) store->setInt(keys::garageId(vType), ID);
+  keys::set(engine().service<bp::Store>(), keys::garageId(vType), ID);
   if (bp::SceneObject* shown = engine().findWithTag("Player")) destroy(*shown);
   respawn();
 }
@@ -76,7 +76,7 @@ void CarSelect::PrevCar() {
 void CarSelect::SelectCar() {
   showObject(Loading, true);
   bp::Store* store = engine().service<bp::Store>();
-  if (store) store->setInt(keys::garageId(vType), ID);
-  const bool night = store && store->getInt(keys::NightMode) == keys::Yes;
+  keys::set(store, keys::garageId(vType), ID);
+  const bool night = keys::isYes(keys::get(store, keys::NightMode));
   engine().scenes().load(night ? LevelNameNight : LevelNameDay);
 }

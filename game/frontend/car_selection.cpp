@@ -50,10 +50,7 @@ namespace {
 
 bp::Store* storeOf(const bp::Component& c) { return c.engine().service<bp::Store>(); }
 
-int cashOf(const bp::Component& c) {
-  bp::Store* s = storeOf(c);
-  return s ? s->getInt(keys::Cash) : 0;
-}
+int cashOf(const bp::Component& c) { return keys::get(storeOf(c), keys::Cash); }
 
 void setVolume(const SoundRef& s, float v) {
   if (bp::AudioSource* a = s.get()) a->volume = v;
@@ -64,10 +61,10 @@ void setVolume(const SoundRef& s, float v) {
 void CarSelection::start() {
   time().setTimeScale(1);
   bp::Store* store = storeOf(*this);
-  const int sound = store ? store->getInt(keys::Sound) : 0;
-  if (sound == 0) setVolume(Mm, 0);
-  if (sound == 1) setVolume(Mm, 1);
-  if (store && store->getInt(keys::Cash) == 0) store->setInt(keys::Cash, 50);
+  const int sound = keys::get(store, keys::Sound);
+  if (sound == keys::SoundOff) setVolume(Mm, 0);
+  if (sound == keys::SoundOn) setVolume(Mm, 1);
+  if (keys::get(store, keys::Cash) == 0) keys::set(store, keys::Cash, 50);
   Temp = cashOf(*this);
   if (auto* car = itemAt(Cars, 0)) showObject(*car, true);
 }
@@ -86,7 +83,7 @@ void CarSelection::update() {
 bool CarSelection::owned(int i) const {
   const bp::Ref<bp::SceneObject>* car = itemAt(Cars, i);
   bp::Store* store = storeOf(*this);
-  return car && *car && store && store->getInt((*car)->name()) != 0;
+  return car && *car && keys::get(store, keys::owned((*car)->name())) != 0;
 }
 
 void CarSelection::resetBars() {
@@ -144,14 +141,13 @@ void CarSelection::BuyFunction() {
   const int* price = itemAt(UnlockPrice, counter);
   const bp::Ref<bp::SceneObject>* car = itemAt(Cars, counter);
   if (!store || !price || !car || !*car) return;
-  if (store->getInt(keys::Cash) < *price) {
+  if (keys::get(*store, keys::Cash) < *price) {
     showObject(InsufficientCashPanel, true);
     return;
   }
-  store->setInt(keys::Cash, store->getInt(keys::Cash) - *price);
-  Temp = store->getInt(keys::Cash);
+  Temp = keys::add(*store, keys::Cash, -*price);
   setText(CashText, std::to_string(Temp));
-  store->setInt((*car)->name(), 1);
+  keys::set(*store, keys::owned((*car)->name()), 1);
   showObject(BuyButton, false);
   showObject(SelectButton, true);
   showObject(LockImage, false);
@@ -160,7 +156,7 @@ void CarSelection::BuyFunction() {
 
 void CarSelection::SelectFunction() {
   play(Tap);
-  if (bp::Store* store = storeOf(*this)) store->setInt(keys::Car, counter);
+  keys::set(storeOf(*this), keys::Car, counter);
   leaveFor("LevelSelection");
 }
 
@@ -182,7 +178,7 @@ void CarSelection::BackFunctioned() {
 }
 
 void CarSelection::reward() {
-  if (bp::Store* store = storeOf(*this)) store->setInt(keys::Cash, store->getInt(keys::Cash) + 100);
+  keys::add(storeOf(*this), keys::Cash, 100);
 }
 
 void CarSelection::freecoins() {
@@ -194,7 +190,7 @@ void CarSelection::GarageFunction() {
   const bp::Ref<bp::SceneObject>* car = itemAt(Cars, counter);
   const auto parsed = car && *car ? parseVehicleName((*car)->name()) : std::nullopt;
   if (!parsed) return;
-  if (bp::Store* store = storeOf(*this)) store->setInt(keys::garageId(parsed->type), parsed->index);
+  keys::set(storeOf(*this), keys::garageId(parsed->type), parsed->index);
   leaveFor(garageScene(parsed->type));
 }
 

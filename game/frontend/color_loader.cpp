@@ -18,7 +18,7 @@ void ColorLoader::start() {
     debugLog("ColorLoader on '" + gameObject().name() + "' needs its CarID as a number");
     return;
   }
-  paint(store->getInt(keys::color(vehicleType, n)));
+  paint(keys::get(*store, keys::color(vehicleType, n)));
 }
 
 void ColorLoader::paint(int id) {

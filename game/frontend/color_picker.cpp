@@ -12,10 +12,8 @@ void ColorPicker::SetColor(int id) {
     debugLog("no paint " + std::to_string(id));
     return;
   }
-  if (bp::Store* store = engine().service<bp::Store>()) {
-    const int n = store->getInt(keys::garageId(vehicleType));
-    store->setInt(keys::color(vehicleType, n), id);
-  }
+  if (bp::Store* store = engine().service<bp::Store>())
+    keys::set(*store, keys::color(vehicleType, keys::get(*store, keys::garageId(vehicleType))), id);
   bp::SceneObject* shown = engine().findWithTag("Player");
   if (ColorLoader* loader = shown ? shown->getComponentInChildren<ColorLoader>() : nullptr)
     setMaterialColor(loader->mat, Colors[static_cast<size_t>(id)]);

@@ -25,9 +25,9 @@ void RingSport::start() { startTask(startSequence()); }
 
 bp::Task RingSport::startSequence() {
   if (bp::Store* store = engine().service<bp::Store>()) {
-    store->setInt(keys::ring(0, 0), keys::Yes);
-    store->setInt(keys::ring(1, 0), keys::Yes);
-    carID = store->getInt(keys::garageId(VehicleType::Car));
+    keys::set(*store, keys::ring(0, 0), keys::Yes);
+    keys::set(*store, keys::ring(1, 0), keys::Yes);
+    carID = keys::get(*store, keys::garageId(VehicleType::Car));
   }
   CheakLocks();
   // The car on show has been spawned by then.
@@ -36,7 +36,7 @@ bp::Task RingSport::startSequence() {
 }
 
 void RingSport::Reload(bp::SceneObject* vehicle) {
-  if (bp::Store* store = engine().service<bp::Store>()) carID = store->getInt(keys::garageId(VehicleType::Car));
+  if (bp::Store* store = engine().service<bp::Store>()) carID = keys::get(*store, keys::garageId(VehicleType::Car));
   carRings = vehicle ? vehicle->getComponentInChildren<CarRings>() : nullptr;
   LoadRings();
 }
@@ -44,7 +44,7 @@ void RingSport::Reload(bp::SceneObject* vehicle) {
 void RingSport::CheakLocks() {
   bp::Store* store = engine().service<bp::Store>();
   for (size_t i = 0; i < ringLocks.size(); ++i)
-    showObject(ringLocks[i], !store || store->getInt(keys::ring(carID, static_cast<int>(i))) != keys::Yes);
+    showObject(ringLocks[i], !keys::isYes(keys::get(store, keys::ring(carID, static_cast<int>(i)))));
 }
 
 void RingSport::SelectRing(int rim) {
@@ -54,23 +54,22 @@ void RingSport::SelectRing(int rim) {
     debugLog("no rim set " + std::to_string(rim));
     return;
   }
-  if (store->getInt(keys::ring(carID, rim)) != keys::Yes) {
+  if (!keys::isYes(keys::get(*store, keys::ring(carID, rim)))) {
     if (!price) return;
-    if (store->getInt(keys::Coins) < *price) {
+    if (keys::get(*store, keys::Coins) < *price) {
       showObject(Shop, true);
       return;
     }
-    store->setInt(keys::Coins, store->getInt(keys::Coins) - *price);
-    setText(ScoreText, std::to_string(store->getInt(keys::Coins)));
+    setText(ScoreText, std::to_string(keys::add(*store, keys::Coins, -*price)));
     if (auto* lock = itemAt(ringLocks, rim)) showObject(*lock, false);
-    store->setInt(keys::ring(carID, rim), keys::Yes);
+    keys::set(*store, keys::ring(carID, rim), keys::Yes);
   }
-  store->setInt(keys::ringId(carID), rim);
+  keys::set(*store, keys::ringId(carID), rim);
   LoadRings();
 }
 
 void RingSport::LoadRings() {
   CheakLocks();
   bp::Store* store = engine().service<bp::Store>();
-  if (CarRings* rings = carRings.get(); rings && store) rings->showSet(store->getInt(keys::ringId(carID)));
+  if (CarRings* rings = carRings.get(); rings && store) rings->showSet(keys::get(*store, keys::ringId(carID)));
 }
