@@ -59,6 +59,7 @@ struct Builder {
     const TypeInfo* info = ctx.engine.types().find(type);
     if (!info) ctx.fail("unknown component type '" + type + "'");
     ctx.component = type;
+    caps.beforeComponent(*info, o, ctx);
     auto c = info->create();
     Component& ref = o.addComponent(std::move(c));
     if (desc.contains("enabled")) {

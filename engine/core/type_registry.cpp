@@ -46,4 +46,8 @@ Component* findComponentByType(const SceneObject& object, std::string_view typeN
   return nullptr;
 }
 
+void TypeRegistry::setLoadRole(std::string_view name, TypeInfo::LoadRole role) {
+  if (auto it = types_.find(name); it != types_.end()) it->second.loadRole = role;
+}
+
 }  // namespace bp

@@ -61,7 +61,12 @@ struct OpInfo {
 };
 
 struct TypeInfo {
+  // What the scene caps count it as (engine/core/scene_caps.h): a body, or a collider of the
+  // nearest body above it.
+  enum class LoadRole : uint8_t { None, Body, Collider };
+
   std::string name;
+  LoadRole loadRole = LoadRole::None;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -136,6 +141,8 @@ class TypeRegistry {
   }
   const TypeInfo* find(std::string_view name) const;
   std::vector<std::string> names() const;
+  // Marks a registered type for the scene caps.
+  void setLoadRole(std::string_view name, TypeInfo::LoadRole role);
 
   // Builds the objects of a model asset under an object whose scene description has a "model"
   // key (the renderer provides it; core knows nothing of model files).

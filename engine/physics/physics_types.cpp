@@ -17,6 +17,10 @@ void registerPhysicsTypes(TypeRegistry& types) {
   types.add<CapsuleCollider>();
   types.add<MeshCollider>();
   types.add<WheelCollider>();
+  // A body's colliders are capped per body when a scene or template is built.
+  types.setLoadRole("Rigidbody", TypeInfo::LoadRole::Body);
+  for (const char* shape : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"})
+    types.setLoadRole(shape, TypeInfo::LoadRole::Collider);
 }
 
 }  // namespace bp

@@ -11,11 +11,22 @@
 namespace bp::test {
 namespace {
 
+// Stands in for a collider shape.
+class Part : public Component {
+  BP_COMPONENT(Part)
+ public:
+  static void describe(TypeBuilder&) {}
+};
+
 class SceneBounds : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = makeEngine();
     engine->types().add<Probe>();
+    engine->types().add<Part>();
+    // Probe plays the body and Part its colliders.
+    engine->types().setLoadRole("Probe", TypeInfo::LoadRole::Body);
+    engine->types().setLoadRole("Part", TypeInfo::LoadRole::Collider);
   }
   std::string loadError(const std::string& text) {
     nlohmann::json doc;
@@ -70,6 +81,28 @@ TEST_F(SceneBounds, TooManyObjectsOrCopiesFailTheLoad) {
 
   copies["objects"].erase(copies["objects"].size() - 1);
   EXPECT_EQ(engine->scenes().loadFromJson("Copies", copies, "copies.json").error, "");
+}
+
+TEST_F(SceneBounds, ABodyWithTooManyCollidersFailsTheLoad) {
+  // Colliders on the body's object and on its children count alike.
+  auto body = [](int onBody, int onChildren) {
+    nlohmann::json parts = nlohmann::json::array({{{"type", "Probe"}}});
+    for (int i = 0; i < onBody; ++i) parts.push_back({{"type", "Part"}});
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; i < onChildren; ++i)
+      children.push_back({{"name", "Piece"}, {"components", nlohmann::json::array({{{"type", "Part"}}})}});
+    return nlohmann::json{{"objects", nlohmann::json::array({{{"name", "Truck"}, {"components", parts}, {"children", children}}})}};
+  };
+  std::string error = engine->scenes().loadFromJson("Parts", body(40, 25), "parts.json").error;
+  EXPECT_NE(error.find("parts.json: object 'Truck/Piece': Part: the body on 'Truck' would have more than 64 colliders"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(engine->scene().objects().empty());
+  EXPECT_EQ(engine->scenes().loadFromJson("Parts", body(40, 24), "parts.json").error, "");
+  // Colliders with no body above them are not a body's.
+  nlohmann::json loose = {{"objects", nlohmann::json::array()}};
+  for (int i = 0; i < 100; ++i) loose["objects"].push_back({{"components", nlohmann::json::array({{{"type", "Part"}}})}});
+  EXPECT_EQ(engine->scenes().loadFromJson("Loose", loose, "loose.json").error, "");
 }
 
 }  // namespace
