@@ -4,7 +4,9 @@
 #include "game/frontend/car_selection.h"
 #include "game/frontend/color_loader.h"
 #include "game/frontend/color_picker.h"
+#include "game/frontend/image_loader.h"
 #include "game/frontend/placeholder_menu.h"
+#include "game/frontend/plate_loader.h"
 #include "game/frontend/ring_sport.h"
 
 void registerFrontendTypes(bp::TypeRegistry& types) {
@@ -16,4 +18,6 @@ void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<ColorLoader>();
   types.add<RingSport>();
   types.add<CarRings>();
+  types.add<PlateLoader>();
+  types.add<ImageLoader>();
 }
