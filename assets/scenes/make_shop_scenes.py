@@ -171,7 +171,7 @@ def shop():
              "children": [text("Title", "PERFORMANCE", 20, anchor=(0, 1), box=(300, 30), pos=(20, -22), align="MiddleLeft"),
                           stat_bar("Speed", "SPEED", -70), stat_bar("Brake", "BRAKING", -122), stat_bar("Steering", "HANDLING", -174)]}
     cash = box("CashBox", (1, 1), (260, 64), (-150, -50), PANEL, [
-        text("Label", "CASH", 18, anchor=(0, 0.5), box=(120, 30), pos=(18, 0), color=DIM),
+        text("Label", "CASH", 18, anchor=(0, 0.5), box=(120, 30), pos=(34, 0), color=DIM),
         text("Cash", "0", 30, anchor=(1, 0.5), box=(160, 50), pos=(-20, 0), align="MiddleRight")])
     ui_children = [
         box("Top", (0.5, 1), (4000, 100), (0, -50), "#0E141ACC"),
@@ -185,7 +185,7 @@ def shop():
         button("Right", (1, 0.5), (90, 130), (-70, 40), "#1B2530C8", ">", [c("RightButtonFunction")], font=56),
         box("LockImage", (0.5, 1), (200, 44), (160, -175), RED, [text("Label", "LOCKED", 24, stretch=True)], active=False),
         box("Price", (0.5, 0), (260, 56), (160, 150), PANEL, [
-            text("Label", "PRICE", 18, anchor=(0, 0.5), box=(120, 30), pos=(18, 0), color=DIM),
+            text("Label", "PRICE", 18, anchor=(0, 0.5), box=(120, 30), pos=(34, 0), color=DIM),
             text("Value", "0", 30, anchor=(1, 0.5), box=(160, 50), pos=(-20, 0), align="MiddleRight")], active=False),
         text("Lock", "Buy it with cash to drive it", 20, anchor=(0.5, 0), box=(420, 30), pos=(160, 30), color=DIM),
         button("Buy", (0.5, 0), (300, 80), (160, 80), ORANGE, "BUY", [c("BuyFunction")], active=False, font=34),
@@ -266,7 +266,7 @@ def garage(family):
         text("Title", f"{family.upper()} GARAGE", 40, anchor=(0.5, 1), box=(600, 60), pos=(0, -50)),
         button("BackButton", (0, 1), (140, 64), (90, -50), "#4A5560", "BACK", [call("Garage", "GarageMenu", "Back")], font=26),
         box("Coins", (1, 1), (260, 64), (-150, -50), PANEL, [
-            text("Label", "COINS", 18, anchor=(0, 0.5), box=(120, 30), pos=(18, 0), color=DIM),
+            text("Label", "COINS", 18, anchor=(0, 0.5), box=(120, 30), pos=(34, 0), color=DIM),
             text("Value", "0", 30, anchor=(1, 0.5), box=(160, 50), pos=(-20, 0), align="MiddleRight")]),
         {"name": "PaintPanel", "components": [rect((0, 1), (290, 190), (160, -205)), {"type": "UiImage", "color": PANEL},
                                               {"type": "ColorPicker", "Colors": PAINTS[family], "vehicleType": family}],
