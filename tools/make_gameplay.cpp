@@ -13,17 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_file.h"
+
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-Json readJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
-}
 
 double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 Json vec3(double x, double y, double z) { return Json::array({round3(x), round3(y), round3(z)}); }
@@ -131,8 +125,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const Json desc = readJson(argv[1]);
-    Json scene = readJson(argv[2]);
+    const Json desc = readJsonFile(argv[1]);
+    Json scene = readJsonFile(argv[2]);
     const Json& levels = desc.at("levels");
     const Json& skies = desc.at("skies");
     Json layouts = Json::array(), starts = Json::array(), skyList = Json::array(), holder = Json::array();
