@@ -16,11 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "json_file.h"
-
-using Json = nlohmann::ordered_json;
+#include "tools/scene_json.h"
 
 namespace {
 
@@ -131,8 +127,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    Json gameplay = readJsonFile(argv[1]);
-    Json frame = readJsonFile(argv[2]);
+    Json gameplay = readJson(argv[1]);
+    Json frame = readJson(argv[2]);
     const Json& hudDesc = frame.at("hud");
     const Json& prototypes = frame.at("prototypes");
     const std::string hudName = hudDesc.at("from"), panelName = hudDesc.at("panel");

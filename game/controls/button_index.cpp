@@ -34,7 +34,7 @@ void buttonIndex::brakedown(int number) {
   for (int k = 0; k < layout::kControls && static_cast<size_t>(k) < Buttons.size(); ++k)
     showMark(Buttons[static_cast<size_t>(k)].get(), false);
   showSliders(number);
-  layout::LayoutStore(engine().service<bp::Store>()).setChoice(layout::kChoiceCustom);
+  layout::LayoutStore(engine().service<bp::Store>()).setChoice(keys::ChoiceCustom);
 }
 
 void buttonIndex::brakeUp() { showMark(&gameObject(), true); }

@@ -21,7 +21,7 @@ void buttonReset::start() {
 
 void buttonReset::resetButton() {
   layout::LayoutStore saved(engine().service<bp::Store>());
-  saved.setChoice(layout::kChoiceFactory);
+  saved.setChoice(keys::ChoiceFactory);
   if (!saved.captured()) return;
   for (int k = 0; k < layout::kControls; ++k)
     layout::applyFactory(layout::controlAt(buttons, k), saved.factoryPosition(k), engine().screen());

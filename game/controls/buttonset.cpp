@@ -9,7 +9,7 @@
 void buttonset::start() {
   layout::LayoutStore saved(engine().service<bp::Store>());
   const bp::Screen& screen = engine().screen();
-  if (saved.choice() != layout::kChoiceCustom) {
+  if (saved.choice() != keys::ChoiceCustom) {
     debugLog("else");
     for (int k = 0; k < layout::kControls; ++k) layout::placeOnScreen(layout::controlAt(buttons, k), saved.factoryPosition(k), screen);
     return;

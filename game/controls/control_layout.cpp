@@ -8,59 +8,52 @@
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
-#include "game/controls/layout_keys.h"
+#include "game/state/saved_keys.h"
 
 namespace layout {
 
 namespace {
 
-bool isSet(const bp::Store* s, const std::string& flag) { return s && s->getFloat(flag, 0.0f) == 1.0f; }
-float read(const bp::Store* s, const std::string& key, float fallback = 0.0f) {
-  return s ? s->getFloat(key, fallback) : fallback;
-}
-void write(bp::Store* s, const std::string& key, float v) {
-  if (s) s->setFloat(key, v);
-}
-
-const char* prefixOf(Property p) { return p == Property::Scale ? layout_keys::kScale : layout_keys::kAlpha; }
+keys::DynFloatKey valueKey(Property p, int k) { return p == Property::Scale ? keys::scale(k) : keys::alpha(k); }
+keys::DynFloatKey flagKey(Property p, int k) { return p == Property::Scale ? keys::scaleFlag(k) : keys::alphaFlag(k); }
 
 }  // namespace
 
-float LayoutStore::choice() const { return read(store_, layout_keys::kChoice); }
-void LayoutStore::setChoice(float value) { write(store_, layout_keys::kChoice, value); }
+float LayoutStore::choice() const { return keys::get(store_, keys::Choice); }
+void LayoutStore::setChoice(float value) { keys::set(store_, keys::Choice, value); }
 
-bool LayoutStore::positionSaved(int k) const { return isSet(store_, layout_keys::flag(layout_keys::kX, k)); }
+bool LayoutStore::positionSaved(int k) const { return keys::layoutFlagSet(store_, keys::buttonFlag(k)); }
 bp::Vec3 LayoutStore::position(int k) const {
-  return {read(store_, layout_keys::value(layout_keys::kX, k)), read(store_, layout_keys::value(layout_keys::kY, k)),
-          read(store_, layout_keys::value(layout_keys::kZ, k))};
+  return {keys::get(store_, keys::buttonX(k)), keys::get(store_, keys::buttonY(k)), keys::get(store_, keys::buttonZ(k))};
 }
 void LayoutStore::savePosition(int k, const bp::Vec3& p) {
-  write(store_, layout_keys::value(layout_keys::kX, k), p.x);
-  write(store_, layout_keys::value(layout_keys::kY, k), p.y);
-  write(store_, layout_keys::value(layout_keys::kZ, k), p.z);
-  write(store_, layout_keys::flag(layout_keys::kX, k), 1.0f);
+  keys::set(store_, keys::buttonX(k), p.x);
+  keys::set(store_, keys::buttonY(k), p.y);
+  keys::set(store_, keys::buttonZ(k), p.z);
+  keys::set(store_, keys::buttonFlag(k), keys::LayoutFlagOn);
 }
 
-bool LayoutStore::saved(Property p, int k) const { return isSet(store_, layout_keys::flag(prefixOf(p), k)); }
+bool LayoutStore::saved(Property p, int k) const { return keys::layoutFlagSet(store_, flagKey(p, k)); }
 float LayoutStore::value(Property p, int k, float fallback) const {
-  return read(store_, layout_keys::value(prefixOf(p), k), fallback);
+  keys::DynFloatKey key = valueKey(p, k);
+  key.absent = fallback;
+  return keys::get(store_, key);
 }
 void LayoutStore::save(Property p, int k, float v) {
-  write(store_, layout_keys::value(prefixOf(p), k), v);
-  write(store_, layout_keys::flag(prefixOf(p), k), 1.0f);
+  keys::set(store_, valueKey(p, k), v);
+  keys::set(store_, flagKey(p, k), keys::LayoutFlagOn);
 }
 
-float LayoutStore::resetFlag() const { return read(store_, layout_keys::kReset); }
-bool LayoutStore::captured() const { return resetFlag() == 1.0f; }
-void LayoutStore::markCaptured() { write(store_, layout_keys::kReset, 1.0f); }
+float LayoutStore::resetFlag() const { return keys::get(store_, keys::Reset); }
+bool LayoutStore::captured() const { return keys::layoutFlagSet(store_, keys::Reset); }
+void LayoutStore::markCaptured() { keys::set(store_, keys::Reset, keys::LayoutFlagOn); }
 bp::Vec3 LayoutStore::factoryPosition(int k) const {
-  return {read(store_, layout_keys::value(layout_keys::kRX, k)), read(store_, layout_keys::value(layout_keys::kRY, k)),
-          read(store_, layout_keys::value(layout_keys::kRZ, k))};
+  return {keys::get(store_, keys::buttonRX(k)), keys::get(store_, keys::buttonRY(k)), keys::get(store_, keys::buttonRZ(k))};
 }
 void LayoutStore::saveFactoryPosition(int k, const bp::Vec3& p) {
-  write(store_, layout_keys::value(layout_keys::kRX, k), p.x);
-  write(store_, layout_keys::value(layout_keys::kRY, k), p.y);
-  write(store_, layout_keys::value(layout_keys::kRZ, k), p.z);
+  keys::set(store_, keys::buttonRX(k), p.x);
+  keys::set(store_, keys::buttonRY(k), p.y);
+  keys::set(store_, keys::buttonRZ(k), p.z);
 }
 
 bp::SceneObject* controlAt(const std::vector<bp::Ref<bp::SceneObject>>& list, int k) {

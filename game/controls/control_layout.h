@@ -1,19 +1,18 @@
 #pragma once
-// The persisted layout of the ten on-screen driving controls: the store keys, what a saved value
-// does to a control, and keeping a control on the screen.
+// The persisted layout of the ten on-screen driving controls: its view of the store (the keys are
+// in game/state/saved_keys.h), what a saved value does to a control, and keeping a control on the
+// screen.
 //
-// Every layout key is a float, flags included, and a flag counts only when it reads exactly 1.0.
-// A control k (0 to 9) has a position "ButtonX"/"ButtonY"/"ButtonZ" + k with its flag
-// "ButtonX" + kk (the digit twice), a scale "s" + k / "s" + kk, an alpha "t" + k / "t" + kk and a
-// factory position "ButtonRX"/"ButtonRY"/"ButtonRZ" + k. "Choice" says which layout is in force
-// (0 custom, 2 factory) and "Reset" that the factory positions were captured. Nothing deletes a
-// layout key: a reset only changes "Choice".
+// Each control k (0 to 9) has a saved position, scale and alpha, each with its own flag, and a
+// factory position captured once. "Choice" says which layout is in force (0 custom, 2 factory).
+// Nothing deletes a layout key: a reset only changes "Choice".
 
 #include <array>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
+#include "game/state/saved_keys.h"
 
 namespace bp {
 class RectTransform;
@@ -27,8 +26,6 @@ namespace layout {
 inline constexpr int kControls = 10;
 // The factory scale of every control, on all three axes; z always keeps it.
 inline constexpr float kFactoryScale = 0.4166667f;
-inline constexpr float kChoiceCustom = 0.0f;
-inline constexpr float kChoiceFactory = 2.0f;
 
 // The two per-control values a slider edits.
 enum class Property { Scale, Alpha };

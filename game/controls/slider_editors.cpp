@@ -20,7 +20,7 @@ template <layout::Property P>
 void SliderEditor<P>::start() {
   if (!inRange(j)) return;
   const layout::LayoutStore saved(engine().service<bp::Store>());
-  if (saved.choice() != layout::kChoiceCustom) {
+  if (saved.choice() != keys::ChoiceCustom) {
     applyToControl(P == layout::Property::Scale ? layout::kFactoryScale : 1.0f);
     debugLog(P == layout::Property::Scale ? "NothingScaleing" : "NothingAlpha");
     return;
@@ -36,7 +36,7 @@ void SliderEditor<P>::start() {
 template <layout::Property P>
 void SliderEditor<P>::update() {
   layout::LayoutStore saved(engine().service<bp::Store>());
-  if (saved.choice() != layout::kChoiceCustom || !inRange(j)) return;
+  if (saved.choice() != keys::ChoiceCustom || !inRange(j)) return;
   bp::Slider* s = volume.get();
   if (!s) return;
   alpha = s->value();

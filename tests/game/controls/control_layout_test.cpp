@@ -111,7 +111,7 @@ TEST(ControlLayout, WithoutAStoreNothingIsSavedAndNothingBreaks) {
   layout::LayoutStore saved(nullptr);
   saved.savePosition(3, Vec3(1, 2, 3));
   saved.save(layout::Property::Scale, 3, 0.5f);
-  saved.setChoice(layout::kChoiceFactory);
+  saved.setChoice(keys::ChoiceFactory);
   EXPECT_FALSE(saved.positionSaved(3));
   EXPECT_EQ(saved.choice(), 0.0f);
 }
