@@ -120,7 +120,10 @@ TEST_F(LayoutEditorFlow, APlayersLayoutShowsInPlayAfterARestartAndTheResetComesA
   }
 
   const fs::path docs = fs::path(bp::test::fixturesDir()).parent_path().parent_path() / "docs/images";
-  const nlohmann::json custom = edit(docs / "layout_editor.script");
+  std::ifstream played(docs / "layout_editor.script");
+  const std::string edits((std::istreambuf_iterator<char>(played)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(edits.empty());
+  const nlohmann::json custom = edit(script("edit.script", edits + "at 230 tap Panel/Card/Back\nat 240 quit\n"));
   ASSERT_TRUE(custom.is_object());
   EXPECT_EQ(f(custom, "Choice"), 0.0f);
   // The accelerator and the wheel went where the fingers took them (up and to the left; up).
