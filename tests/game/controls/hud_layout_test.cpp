@@ -124,6 +124,30 @@ TEST(HudLayout, AppliesWhatWasSavedAndOnlyThat) {
   }
 }
 
+TEST(HudLayout, TheCityLevelsShareTheHudAndItsLayout) {
+  for (const bool factory : {false, true}) {
+    SCOPED_TRACE(factory ? "factory layout" : "custom layout");
+    auto e = makeEngine();
+    seedFactory(store(*e));
+    seedPosition(store(*e), 0, {640, 200, 0});
+    store(*e).setFloat("t22", 1);
+    store(*e).setFloat("t2", 0.35f);
+    store(*e).setFloat("s99", 1);
+    store(*e).setFloat("s9", 0.6f);
+    if (factory) store(*e).setFloat("Choice", 2);
+    store(*e).setInt("Loaded", 3);
+    store(*e).setInt("Currentlevelcity", 0);
+    open(*e, "GameCity");
+    if (factory) {
+      for (int k = 0; k < 10; ++k) EXPECT_EQ(lookOf(*e, k), (Look{Vec3(200 + 50.0f * k, 150 + 20.0f * k, 0), Vec3(F, F, F), bp::Color(1, 1, 1, 1)})) << k;
+    } else {
+      EXPECT_EQ(positionOf(*e, 0), Vec3(640, 200, 0));
+      EXPECT_EQ(colourOf(*e, 2), bp::Color(1, 1, 1, 0.35f));
+      EXPECT_EQ(scaleOf(*e, 9), Vec3(0.6f, 0.6f, F));
+    }
+  }
+}
+
 TEST(HudLayout, AppliesAgainEachTimeThePanelIsEnabledAfterAPauseAndAfterAReload) {
   auto e = makeEngine();
   seedPosition(store(*e), 5, {500, 300, 0});
