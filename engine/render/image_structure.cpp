@@ -76,7 +76,7 @@ bool checkPng(const unsigned char* p, size_t size, ImageStructure& out, std::str
 
 bool checkJpeg(const unsigned char* p, size_t size, ImageStructure& out, std::string& error) {
   size_t i = 2;
-  bool frame = false;
+  bool frame = false, ended = false;
   int scans = 0;
   while (i + 2 <= size) {
     if (p[i] != 0xFF) {
@@ -93,7 +93,10 @@ bool checkJpeg(const unsigned char* p, size_t size, ImageStructure& out, std::st
       i += 2;
       continue;
     }
-    if (marker == 0xD9) break;  // end of image
+    if (marker == 0xD9) {  // end of image
+      ended = true;
+      break;
+    }
     if (marker == 0xD8) return fail(error, "a JPEG file with a second start marker");
     if (size - i < 4) return fail(error, "a JPEG file cut short");
     const uint32_t len = be16(p + i + 2);
@@ -115,6 +118,8 @@ bool checkJpeg(const unsigned char* p, size_t size, ImageStructure& out, std::st
   }
   if (!frame) return fail(error, "a JPEG file without a readable frame header");
   if (scans == 0) return fail(error, "a JPEG file without image data");
+  // libjpeg decodes a file that stops short with a warning only, the rest of the picture grey.
+  if (!ended) return fail(error, "a truncated JPEG file (no end of image)");
   out.format = ImageFormat::Jpeg;
   return true;
 }

@@ -76,17 +76,10 @@ TEST(ImageStructure, EveryTruncationIsRefusedWithoutDecoding) {
     SCOPED_TRACE(jpeg ? "jpeg" : "png");
     const std::string bytes = encoded(jpeg);
     for (size_t cut = 0; cut + 1 < bytes.size(); ++cut) {
-      // A JPEG may end in padding after its last scan; only cuts before the end marker matter.
-      if (jpeg && cut + 2 >= bytes.size()) break;
       Image out;
       std::string err;
-      const bool decoded = decodeImage(std::string_view(bytes).substr(0, cut), out, err);
-      if (!jpeg) {
-        EXPECT_FALSE(decoded) << "cut at " << cut;
-      }
-      if (!decoded) {
-        EXPECT_TRUE(out.empty());
-      }
+      EXPECT_FALSE(decodeImage(std::string_view(bytes).substr(0, cut), out, err)) << "cut at " << cut;
+      EXPECT_TRUE(out.empty());
     }
   }
 }
