@@ -215,7 +215,10 @@ void editFrame(Json& scene, const Json& edits) {
   Json& objects = scene.at("objects");
   // A component class replaced by another with the same operations (GamaManager by GamaCity).
   const Json retype = edits.value("retype", Json::object()), dropFields = edits.value("dropFields", Json::object());
-  for (auto& [from, to] : retype.items()) {
+  // Plain names, not structured bindings: clang 14 cannot capture those in a lambda.
+  for (const auto& item : retype.items()) {
+    const std::string from = item.key();
+    const Json& to = item.value();
     eachObject(objects, [&](Json& o) {
       if (o.contains("components"))
         for (Json& c : o["components"])
@@ -226,13 +229,16 @@ void editFrame(Json& scene, const Json& edits) {
         if (b.value("component", "") == from) b["component"] = to;
     });
   }
-  for (auto& [type, fields] : dropFields.items())
+  for (const auto& item : dropFields.items()) {
+    const std::string type = item.key();
+    const Json& fields = item.value();
     eachObject(objects, [&](Json& o) {
       if (o.contains("components"))
         for (Json& c : o["components"])
           if (c.value("type", "") == type)
             for (const Json& f : fields) c.erase(f.get<std::string>());
     });
+  }
   // Command words of a dropped component's handler bound to other operations instead:
   // {"component", "op", "to": {word: [component, op] or null to drop the binding}}.
   if (edits.contains("rebind")) {

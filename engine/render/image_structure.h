@@ -2,7 +2,8 @@
 // Walks an image file's container before any decoder sees it. The decoders trust the file to
 // hold what its headers promise; a chunk cut short can make one read past the end for ever. So
 // a PNG must be whole chunks with good CRCs from IHDR to IEND, and a JPEG whole segments from SOI
-// to its frame header with a bounded number of scans. Only a file that passes is decoded.
+// to its end marker, with a frame header and a bounded number of scans. Only a file that passes
+// is decoded.
 
 #include <cstddef>
 #include <string>
