@@ -19,7 +19,7 @@ void SliderEditor<P>::applyToControl(float v) {
 template <layout::Property P>
 void SliderEditor<P>::start() {
   if (!inRange(j)) return;
-  const layout::LayoutStore saved(engine().service<bp::Store>());
+  const layout::LayoutStore saved(engine().template service<bp::Store>());
   if (saved.choice() != keys::ChoiceCustom) {
     applyToControl(P == layout::Property::Scale ? layout::kFactoryScale : 1.0f);
     debugLog(P == layout::Property::Scale ? "NothingScaleing" : "NothingAlpha");
@@ -35,7 +35,7 @@ void SliderEditor<P>::start() {
 
 template <layout::Property P>
 void SliderEditor<P>::update() {
-  layout::LayoutStore saved(engine().service<bp::Store>());
+  layout::LayoutStore saved(engine().template service<bp::Store>());
   if (saved.choice() != keys::ChoiceCustom || !inRange(j)) return;
   bp::Slider* s = volume.get();
   if (!s) return;
