@@ -98,9 +98,9 @@ bool checkJpeg(const unsigned char* p, size_t size, ImageStructure& out, std::st
       break;
     }
     if (marker == 0xD8) return fail(error, "a JPEG file with a second start marker");
-    if (size - i < 4) return fail(error, "a JPEG file cut short");
+    if (size - i < 4) return fail(error, "a truncated JPEG file (a marker cut short)");
     const uint32_t len = be16(p + i + 2);
-    if (len < 2 || len > size - i - 2) return fail(error, "a JPEG file cut short (a segment runs past the end)");
+    if (len < 2 || len > size - i - 2) return fail(error, "a truncated JPEG file (a segment runs past the end)");
     const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) {
       if (frame) return fail(error, "a JPEG file with two frame headers");

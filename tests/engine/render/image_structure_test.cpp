@@ -102,7 +102,7 @@ TEST(ImageStructure, BrokenContainersAreNamed) {
       {"bad checksum", badCrc, "bad chunk checksum"},
       {"first chunk not IHDR", noIhdr, "first chunk is not IHDR"},
       {"no IEND", noEnd, "cut short"},
-      {"JPEG start only", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), "cut short"},
+      {"JPEG start only", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), "a truncated JPEG file"},
       {"JPEG without a frame", std::string("\xFF\xD8\xFF\xD9", 4), "without a readable frame header"},
       {"not an image", "GIF89a......", "not a PNG or JPEG file"},
   };

@@ -171,15 +171,18 @@ TEST_F(PlateTest, EveryFaultyPictureIsRefusedWithALogLineAndLeavesThePlate) {
        [&](auto& f, auto&) { writeBytes(f / "a.png", png + std::string(image_limits::kMaxFileBytes, '\0')); },
        "plate picture refused: a.png: " + std::to_string(png.size() + image_limits::kMaxFileBytes) +
            " bytes, over the limit of " + std::to_string(image_limits::kMaxFileBytes)},
+      // Cut short or spoilt files are refused by the structure check, before any decoder runs.
       {"truncated", [&](auto& f, auto&) { writeBytes(f / "a.png", png.substr(0, png.size() / 2)); },
-       "plate picture refused: a.png: cannot decode"},
+       "plate picture refused: a.png: a PNG file cut short"},
       {"a truncated JPEG", [&](auto& f, auto&) { writeBytes(f / "a.jpg", jpeg.substr(0, jpeg.size() * 2 / 3)); },
+       "plate picture refused: a.jpg: a truncated JPEG file"},
+      {"a JPEG without its end", [&](auto& f, auto&) { writeBytes(f / "a.jpg", jpeg.substr(0, jpeg.size() - 2)); },
        "plate picture refused: a.jpg: a truncated JPEG file (no end of image)"},
       {"corrupt", [&](auto& f, auto&) {
          std::string bad = png;
          for (size_t i = 40; i < bad.size() - 16; ++i) bad[i] = static_cast<char>(i * 7);
          writeBytes(f / "a.png", bad);
-       }, "plate picture refused: a.png: cannot decode"},
+       }, "plate picture refused: a.png: a PNG file with a bad chunk"},
       {"not an image", [](auto& f, auto&) { writeBytes(f / "a.png", "just some text, not a picture"); },
        "plate picture refused: a.png: not a PNG or JPEG file"},
       {"an empty file", [](auto& f, auto&) { writeBytes(f / "a.png", ""); },
