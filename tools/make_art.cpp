@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/art/hud_art.h"
+#include "tools/art/textures.h"
 #include "tools/art/vehicle_models.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     art::makeHudArt(root + "/ui");
     art::makeVehicleModels(root + "/models/vehicles");
+    art::makeTextures(root + "/textures");
   } catch (const std::exception& e) {
     std::cerr << "make_art: " << e.what() << "\n";
     return 1;
