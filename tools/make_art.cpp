@@ -10,6 +10,7 @@
 #include "tools/art/hud_art.h"
 #include "tools/art/textures.h"
 #include "tools/art/vehicle_models.h"
+#include "tools/art/world_models.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     art::makeHudArt(root + "/ui");
     art::makeVehicleModels(root + "/models/vehicles");
     art::makeTextures(root + "/textures");
+    art::makeWorldModels(root + "/models", root + "/textures");
   } catch (const std::exception& e) {
     std::cerr << "make_art: " << e.what() << "\n";
     return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -725,36 +726,77 @@ void rimDesign(MeshBuilder& b, int design, float rr, float w, int metalMat, int 
 const char* kRimColours[4] = {"#C8CCD0", "#4A4F55", "#1C1E20", "#E8ECEF"};
 const char* kTruckRimColours[4] = {"#D0D2D4", "#A8AEB4", "#B03030", "#E8ECEF"};
 
-void wheel(const std::string& path, float r, float w, bool truck, bool left) {
-  Model m;
-  const int tyre = m.addMaterial(matte("Tyre", "#141516", 0.9f));
-  const int side = m.addMaterial(matte("Sidewall", "#232527", 0.85f));
-  const int dark = m.addMaterial(matte("RimShadow", "#101112", 0.7f));
-  const int chrome = m.addMaterial(metal("PolishedRim", "#E6E9EC", 0.08f));
+struct WheelMats {
+  int tyre, side, dark, chrome, rims[4];
+};
+
+WheelMats wheelMats(Model& m, bool truck) {
+  WheelMats w;
+  w.tyre = m.addMaterial(matte("Tyre", "#141516", 0.9f));
+  w.side = m.addMaterial(matte("Sidewall", "#232527", 0.85f));
+  w.dark = m.addMaterial(matte("RimShadow", "#101112", 0.7f));
+  w.chrome = m.addMaterial(metal("PolishedRim", "#E6E9EC", 0.08f));
+  for (int d = 0; d < 4; ++d)
+    w.rims[d] = m.addMaterial(truck ? paint("Rim" + std::to_string(d), kTruckRimColours[d], 0.4f, 0.6f)
+                                    : metal("Rim" + std::to_string(d), kRimColours[d], d == 1 ? 0.45f : 0.3f));
+  return w;
+}
+
+// A wheel's nodes under `parent` at `at`: "Tyre" and the rim designs "Rim0".."Rim3" (only Rim0
+// active), or just Rim0 with `oneRim`.
+void addWheel(Model& m, const WheelMats& mats, int parent, vec3 at, float r, float w, bool truck, bool left, bool oneRim) {
   const float rr = r * (truck ? 0.58f : 0.64f);
   const mat4 axle = trs(vec3(0), vec3(0, 0, -90));
-  const mat4 mirror = left ? glm::scale(mat4(1), vec3(-1, 1, 1)) : mat4(1);
+  const mat4 place = glm::translate(mat4(1), at) * (left ? glm::scale(mat4(1), vec3(-1, 1, 1)) : mat4(1));
   MeshBuilder t;
-  t.lathe(side, axle, {{rr * 0.97f, -w / 2}, {r * 0.9f, -w / 2}}, 32);
-  t.lathe(tyre, axle, {{r * 0.9f, -w / 2}, {r * 0.98f, -w * 0.42f}, {r, -w * 0.25f}, {r, w * 0.25f}, {r * 0.98f, w * 0.42f}, {r * 0.9f, w / 2}}, 32);
-  t.lathe(side, axle, {{r * 0.9f, w / 2}, {rr * 0.97f, w / 2}}, 32);
+  t.lathe(mats.side, axle, {{rr * 0.97f, -w / 2}, {r * 0.9f, -w / 2}}, 32);
+  t.lathe(mats.tyre, axle, {{r * 0.9f, -w / 2}, {r * 0.98f, -w * 0.42f}, {r, -w * 0.25f}, {r, w * 0.25f}, {r * 0.98f, w * 0.42f}, {r * 0.9f, w / 2}}, 32);
+  t.lathe(mats.side, axle, {{r * 0.9f, w / 2}, {rr * 0.97f, w / 2}}, 32);
   // Tread blocks, so the spin shows.
   for (int i = 0; i < 24; ++i)
-    t.box(tyre, trs(vec3(0), vec3(360.0f * float(i) / 24.0f, 0, 0)) * trs(vec3(0, r + 0.004f, 0), vec3(0), vec3(w * 0.8f, 0.012f, r * 0.08f)));
+    t.box(mats.tyre, trs(vec3(0), vec3(360.0f * float(i) / 24.0f, 0, 0)) * trs(vec3(0, r + 0.004f, 0), vec3(0), vec3(w * 0.8f, 0.012f, r * 0.08f)));
   MeshBuilder tm;
-  tm.append(t, mirror);
-  m.addNode("Tyre", tm);
-  for (int d = 0; d < 4; ++d) {
-    const int metalMat = m.addMaterial(truck ? paint("Rim" + std::to_string(d), kTruckRimColours[d], 0.4f, 0.6f)
-                                             : metal("Rim" + std::to_string(d), kRimColours[d], d == 1 ? 0.45f : 0.3f));
+  tm.append(t, place);
+  m.addNode("Tyre", tm, parent);
+  for (int d = 0; d < (oneRim ? 1 : 4); ++d) {
     MeshBuilder rb;
-    rimDesign(rb, d, rr, w, metalMat, dark, chrome, truck);
+    rimDesign(rb, d, rr, w, mats.rims[d], mats.dark, mats.chrome, truck);
     MeshBuilder rm;
-    rm.append(rb, mirror);
-    const int n = m.addNode("Rim" + std::to_string(d), rm);
+    rm.append(rb, place);
+    const int n = m.addNode("Rim" + std::to_string(d), rm, parent);
     m.node(n).active = d == 0;
   }
+}
+
+void wheel(const std::string& path, float r, float w, bool truck, bool left) {
+  Model m;
+  addWheel(m, wheelMats(m, truck), -1, vec3(0), r, w, truck, left, false);
   m.save(path);
+}
+
+// Parked cars: three body styles on the ParkedCar prop's 1.8 x 1.4 x 4.4 m box, their paint
+// white so that each placement tints it ("Paint" under the style's node).
+void parkedCars(const std::string& dir) {
+  const Look styles[3] = {
+      {"Hatch", Kind::Hatch, 1.78f, 1.3f, 4.1f, 0.31f, 1.52f, 2.55f, 1.3f, "#E6E6E6", 0.21f},
+      {"Sedan", Kind::Sedan, 1.8f, 1.25f, 4.4f, 0.32f, 1.55f, 2.7f, 1.4f, "#E6E6E6", 0.22f},
+      {"Estate", Kind::Suv, 1.82f, 1.35f, 4.4f, 0.33f, 1.56f, 2.7f, 1.4f, "#E6E6E6", 0.22f},
+  };
+  for (const Look& v : styles) {
+    Model m;
+    const Palette pal = palette(m, v.paint, false);
+    const int root = m.addNode(v.name);
+    carBody(m, root, v, pal);
+    const WheelMats wm = wheelMats(m, false);
+    for (float zs : {v.front, v.front - v.wheelbase})
+      for (float s : {-1.0f, 1.0f}) {
+        const int wn = m.addNode(std::string(s < 0 ? "WheelL" : "WheelR") + (zs == v.front ? "F" : "R"), root, vec3(s * v.track / 2, v.r, zs));
+        addWheel(m, wm, wn, vec3(0), v.r, v.tyre, false, s < 0, true);
+      }
+    std::string file = v.name;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    m.save(dir + "/parked_" + file + ".glb");
+  }
 }
 
 // The steering wheel, in the XY plane facing the driver (-Z), its column running forward (+Z).
@@ -809,6 +851,7 @@ void makeVehicleModels(const std::string& dir) {
     wheel(dir + "/" + name + "_r.glb", w.r, w.width, w.truck, false);
   }
   trailerBody(dir);
+  parkedCars(dir);
   steeringWheel(dir + "/steering_wheel_car.glb", 0.19f);
   steeringWheel(dir + "/steering_wheel_heavy.glb", 0.25f);
   const std::string text = cabins.dump(1) + "\n";
