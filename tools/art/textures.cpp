@@ -11,7 +11,7 @@ namespace {
 // Albedos from the art reference, as sRGB picture values: fresh to worn asphalt 0.05-0.12,
 // concrete 0.3-0.4, grass 0.15-0.25 (green), brick and render for the facades.
 
-// Asphalt: fine aggregate over broad worn patches, a few dark tar seams. Tiles every 512 px (4 m).
+// Asphalt: fine aggregate over broad worn patches. Tiles every 512 px (4 m).
 void asphalt(const std::string& dir) {
   const int n = 512;
   Raster r(n, n);
@@ -26,18 +26,6 @@ void asphalt(const std::string& dir) {
       if ((h & 127u) == 1) v -= 0.06f;
       r.at(x, y) = vec4(v * 0.98f, v * 0.99f, v * 1.02f, 1);
     }
-  // Tar seams: thin dark wandering lines.
-  for (int s = 0; s < 3; ++s) {
-    const float y0 = 80.0f + 170.0f * float(s);
-    for (int x = 0; x < n; ++x) {
-      const float y = y0 + 14.0f * std::sin(float(x) * 0.02f + float(s)) + 6.0f * (fbm(vec2(float(x), y0), 32, 16, 2, 20u + uint32_t(s)) - 0.5f);
-      for (int dy = -1; dy <= 1; ++dy) {
-        const int yy = ((int(y) + dy) % n + n) % n;
-        vec4& c = r.at(x, yy);
-        c = vec4(vec3(c) * (dy == 0 ? 0.6f : 0.8f), 1);
-      }
-    }
-  }
   r.savePng(dir + "/asphalt.png");
 }
 

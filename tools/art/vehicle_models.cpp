@@ -459,7 +459,9 @@ Cabin busBody(Model& m, int root, const Look& v, const Palette& pal) {
   in.box(pal.interior, vec3(0, floorY - 0.05f, 0), vec3(v.w - 0.1f, 0.1f, v.l - 0.3f));
   in.box(pal.interior, vec3(0, d.top - 0.05f, 0), vec3(v.w - 0.1f, 0.05f, v.l - 0.3f));
   in.box(pal.interior, vec3(-0.3f, wsLow - 0.12f, d.z1 - 0.45f), vec3(v.w * 0.7f, 0.3f, 0.6f));  // dashboard
-  in.box(pal.trim, vec3(c.eye.x, wsLow + 0.05f, c.wheel.z + 0.2f), vec3(0.6f, 0.1f, 0.2f));
+  // The driver's console, high in front of the wheel as in a real bus.
+  in.box(pal.interior, vec3(c.eye.x, (c.eye.y - 0.5f + wsLow) / 2, c.wheel.z + 0.35f), vec3(1.1f, c.eye.y - 0.5f - wsLow, 0.5f));
+  in.box(pal.trim, vec3(c.eye.x, c.eye.y - 0.47f, c.wheel.z + 0.3f), vec3(0.6f, 0.08f, 0.3f));
   for (float s : {-1.0f, 1.0f})
     in.box(pal.interior, vec3(s * (d.hw - 0.04f), (d.sill + d.winLow) / 2, 0), vec3(0.04f, d.winLow - d.sill, v.l - 0.3f));
   // Driver's seat, then rows of passenger seats.
@@ -511,9 +513,10 @@ Cabin truckCab(MeshBuilder& body, MeshBuilder& in, const Look& v, const Palette&
   }
   Cabin c;
   c.eye = vec3(-v.w * 0.22f, 2.45f, d.z1 - 0.95f);
-  c.wheel = vec3(c.eye.x, c.eye.y - 0.55f, c.eye.z + 0.45f);
+  c.wheel = vec3(c.eye.x, c.eye.y - 0.55f, c.eye.z + 0.4f);
   c.rake = 50;
-  in.box(pal.interior, vec3(0, wsLow - 0.15f, d.z1 - 0.35f), vec3(v.w - 0.1f, 0.3f, 0.5f));
+  in.box(pal.interior, vec3(0, (c.eye.y - 0.5f + 1.2f) / 2, d.z1 - 0.35f), vec3(v.w - 0.1f, c.eye.y - 0.5f - 1.2f, 0.5f));  // dashboard
+  in.box(pal.trim, vec3(c.eye.x, c.eye.y - 0.47f, c.wheel.z + 0.25f), vec3(0.6f, 0.08f, 0.25f));
   in.box(pal.interior, vec3(0, d.top - 0.05f, d.z1 - length / 2), vec3(v.w - 0.1f, 0.05f, length - 0.1f));
   in.box(pal.interior, vec3(0, 1.05f, d.z1 - length / 2), vec3(v.w - 0.1f, 0.1f, length - 0.1f));
   in.box(pal.interior, vec3(0, (top + 1.1f) / 2, d.z0 + 0.06f), vec3(v.w - 0.1f, top - 1.1f, 0.05f));
@@ -813,7 +816,7 @@ void steeringWheel(const std::string& path, float radius) {
   }
   b.cylinder(hub, trs(vec3(0, 0, 0.02f), vec3(90, 0, 0), vec3(radius * 0.5f, 0.1f, radius * 0.5f)), 16);
   b.cylinder(badge, trs(vec3(0, 0, -0.035f), vec3(90, 0, 0), vec3(radius * 0.16f, 0.01f, radius * 0.16f)), 12);
-  b.cylinder(hub, trs(vec3(0, 0, 0.25f), vec3(90, 0, 0), vec3(0.07f, 0.4f, 0.07f)), 10);  // column
+  b.cylinder(hub, trs(vec3(0, 0, 0.17f), vec3(90, 0, 0), vec3(0.07f, 0.3f, 0.07f)), 10);  // column
   m.addNode("Wheel", b);
   m.save(path);
 }

@@ -72,17 +72,18 @@ void wall(const std::string& dir) {
   m.save(dir + "/wall_block.glb");
 }
 
-// The roller door: a 4 m leaf of ribbed slats, and its frame (two pillars, a lintel and the
-// drum the leaf rolls into). The frame's opening is 4 m x 4.2 m; the leaf stays inside it.
+// The roller door: a 4 m x 4.2 m leaf of ribbed slats, and its frame (two pillars, a lintel and
+// the drum the leaf rolls into). The opening is 4 m x 4.2 m; the leaf never leaves the frame.
 void rollerDoor(const std::string& dir) {
   Model m;
   const int slat = m.addMaterial(paint("Slats", "#5E7C96", 0.45f, 0.3f));
   const int rib = m.addMaterial(paint("Ribs", "#4A6278", 0.5f, 0.3f));
   const int stripe = m.addMaterial(matte("Stripe", "#E8C547", 0.5f));
+  // The leaf hangs from its top edge (the node's origin), so rolling it up is a scale towards 0.
   MeshBuilder leaf;
-  leaf.box(slat, vec3(0), vec3(3.98f, 4.0f, 0.08f));
-  for (float y = -1.9f; y < 2.0f; y += 0.2f) leaf.box(rib, vec3(0, y, 0), vec3(3.98f, 0.03f, 0.12f));
-  leaf.box(stripe, vec3(0, -1.95f, 0), vec3(4.0f, 0.12f, 0.14f));
+  leaf.box(slat, vec3(0, -2.1f, 0), vec3(3.98f, 4.2f, 0.08f));
+  for (float y = -4.0f; y < -0.05f; y += 0.2f) leaf.box(rib, vec3(0, y, 0), vec3(3.98f, 0.03f, 0.12f));
+  leaf.box(stripe, vec3(0, -4.14f, 0), vec3(4.0f, 0.12f, 0.14f));
   m.addNode("Leaf", leaf);
   m.save(dir + "/door_leaf.glb");
 
