@@ -182,7 +182,7 @@ Json model(const std::string& name, const Json& f) {
 }
 
 // Things set out along a line from (x0, z0) to (x1, z1) every `spacing` metres:
-// ["Fence" | "Trees" | "Lamps", x0, z0, x1, z1, spacing, (yaw)]. Fence panels are 2.5 m.
+// ["Fence" | "Trees" | "Lamps" | "Bollards", x0, z0, x1, z1, spacing, (yaw)]. Fence panels are 2.5 m.
 Json row(const std::string& name, const Json& f, bool lit) {
   const std::string kind = f.at(0);
   const double x0 = f.at(1), z0 = f.at(2), x1 = f.at(3), z1 = f.at(4);
@@ -202,6 +202,11 @@ Json row(const std::string& name, const Json& f, bool lit) {
       children.push_back(p);
     } else if (kind == "Trees") {
       children.push_back(tree(child, x, z));
+    } else if (kind == "Bollards") {
+      Json b = object(child, x, 0, z);
+      b["model"] = "models/props/bollard.glb";
+      b["components"] = Json::array({collider(0.5, 0.2, 1.0, 0.2)});
+      children.push_back(b);
     } else {
       Json l = lamp(child, x, z, f.size() > 6 ? f.at(6).get<double>() : 0, lit);
       // A row's lamps sit one level down: point their glow at the right path.
@@ -242,7 +247,7 @@ Json streetWorld(const Json& features, bool lit) {
     else if (kind == "Lamp") children.push_back(lamp(name, f.at(1), f.at(2), f.at(3), lit));
     else if (kind == "Tree") children.push_back(tree(name, f.at(1), f.at(2)));
     else if (kind == "Model") children.push_back(model(name, f));
-    else if (kind == "Fence" || kind == "Trees" || kind == "Lamps") children.push_back(row(name, f, lit));
+    else if (kind == "Fence" || kind == "Trees" || kind == "Lamps" || kind == "Bollards") children.push_back(row(name, f, lit));
     else throw std::runtime_error("unknown world feature '" + kind + "'");
   }
   return {{"name", "World"}, {"children", children}};
