@@ -4,8 +4,14 @@
 #include "game/frontend/car_selection.h"
 #include "game/frontend/color_loader.h"
 #include "game/frontend/color_picker.h"
+#include "game/frontend/garage_menu.h"
+#include "game/frontend/image_loader.h"
 #include "game/frontend/placeholder_menu.h"
+#include "game/frontend/plate_loader.h"
+#include "game/frontend/reward_listener.h"
 #include "game/frontend/ring_sport.h"
+#include "game/frontend/turntable.h"
+#include "game/frontend/vehicle_names.h"
 
 void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<PlaceholderMenu>();
@@ -16,4 +22,10 @@ void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<ColorLoader>();
   types.add<RingSport>();
   types.add<CarRings>();
+  types.add<PlateLoader>();
+  types.add<ImageLoader>();
+  types.add<Turntable>();
+  types.add<RewardListener>();
+  types.add<GarageMenu>();
+  types.add<VehicleNames>();
 }

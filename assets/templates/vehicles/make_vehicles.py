@@ -49,6 +49,21 @@ GEARS = [1.0, 0.78, 0.62, 0.52, 0.45]
 WHEELS = ["FL", "FR", "RL", "RR"]
 
 
+# Paint 0 to 7 of each family, the same tables as the garages' colour buttons
+# (assets/templates/garage/*; a test checks they agree). Paint 0 is what a vehicle never painted shows.
+PAINTS = {
+    "Car": ["#D8352A", "#2A5FD8", "#3C4A3A", "#E6E6E6", "#1C1C1C", "#A8ADB3", "#E8B21E", "#E8731E"],
+    "Bus": ["#E8B21E", "#E6E6E6", "#D8352A", "#2A5FD8", "#2E8B57", "#1C1C1C", "#E8731E", "#8E44AD"],
+    "Truck": ["#F0F0F0", "#1F6FB2", "#D8352A", "#2E8B57", "#1C1C1C", "#E8B21E", "#A8ADB3", "#E8731E"],
+}
+
+
+def family(v):
+    # "Bus1" -> ("Bus", 1): the garage family and the vehicle's number in it.
+    name = v["name"].rstrip("0123456789")
+    return name, int(v["name"][len(name):])
+
+
 def part(mesh, pos, scale, col, rot=(0, 0, 0)):
     return {"mesh": mesh, "position": [round(x, 3) for x in pos], "rotation": list(rot),
             "scale": [round(x, 3) for x in scale], "color": col}
@@ -93,9 +108,14 @@ def camera_mount(v, k, pos, rot, prefix):
     comps = [{"type": "Camera", "enabled": False, "fieldOfView": 60 if k != "Dashboard" else 70,
               "nearClipPlane": 0.1, "farClipPlane": 400}]
     if k == "Orbit":
+        # Dragged round the vehicle only while the HUD's drag switch is on (DragCamera); until
+        # then it looks down from behind, where the orbit starts.
         heavy = v["mass"] >= 3000
-        comps.append({"type": "Rotation", "target": prefix.rstrip("/") or ".", "distance": 20 if heavy else 8,
-                      "rotationSpeed": 1.0, "yMinLimit": 5, "yMaxLimit": 60})
+        d = 20 if heavy else 8
+        comps.append({"type": "CameraMove", "distance": d, "minDistance": d * 0.5, "maxDistance": d * 1.5,
+                      "yMinLimit": 5, "yMaxLimit": 60, "xLimMin": -360, "xLimMax": 360, "newXValue": 0,
+                      "yOffset": round(pos[1], 3)})
+        pos = [0, pos[1] + d * math.sin(math.radians(20)), -d * math.cos(math.radians(20))]
         rot = [20, 0, 0]
     return {"name": k, "tag": CAMERA_TAGS[k], "position": [round(x, 3) for x in pos], "rotation": rot,
             "components": comps}
@@ -181,10 +201,17 @@ def vehicle(v, prefix=""):
     collider = {"type": "BoxCollider", "center": [0, round(base + h / 2, 3), 0], "size": [w, h, l]}
     if v.get("trailer"):  # the cab only: the trailer swings over the chassis
         collider = {"type": "BoxCollider", "center": [0, round(base + h / 2, 3), v["front"] + 1.1 - 1.3], "size": [w, h, 2.6]}
+    fam, n = family(v)
+    rings = {"type": "CarRings", "carID": n, "vehicleType": fam}
+    for i in range(4):
+        rings[f"rings_{i}"] = [f"{p}Wheels/{x}/Rim{i}" for x in WHEELS]
     comps = [
         {"type": "Rigidbody", "mass": v["mass"], "angularDrag": 0.05, "interpolation": "Interpolate"},
         collider, car, audio,
         {"type": "EasySuspension", "naturalFrequency": v["omega"], "dampingRatio": v["zeta"]},
+        {"type": "ColorLoader", "Colors": PAINTS[fam], "mat": f"{p}Body/Paint", "CarID": str(n), "vehicleType": fam},
+        rings,
+        {"type": "PlateLoader", "target1": f"{p}Body/PlateFront", "target2": f"{p}Body/PlateRear"},
     ]
     return comps, children
 

@@ -81,7 +81,8 @@ TEST(GamePlayScene, EveryLevelPlayedGoesToCarSelection) {
 }
 
 TEST(GamePlayScene, PlaceholderMenusLeadBackIntoGamePlay) {
-  for (const char* menu : {"MainMenu", "LevelSelection", "CarSelection"}) {
+  // "CarSelection" is the real shop now (tests/game/frontend).
+  for (const char* menu : {"MainMenu", "LevelSelection"}) {
     SCOPED_TRACE(menu);
     auto e = bp::test::makeEngine();
     e->service<Store>()->setInt("Loaded", 7);
