@@ -1,7 +1,25 @@
 #include "engine/core/type_registry.h"
-#include "game/frontend/placeholder_menu.h"
+#include "game/frontend/back_key.h"
+#include "game/frontend/level_city.h"
+#include "game/frontend/level_select.h"
+#include "game/frontend/level_selection.h"
+#include "game/frontend/main_menu.h"
+#include "game/frontend/main_menu_script.h"
+#include "game/frontend/mode_selection.h"
+#include "game/frontend/owned_vehicle_pick.h"
+#include "game/frontend/splash_script.h"
 
 void registerFrontendTypes(bp::TypeRegistry& types) {
-  types.add<PlaceholderMenu>();
-  types.add<PlaceholderParkingMode>();
+  types.add<SplashScript>();
+  types.add<SplashLoading>();
+  types.add<MainMenuScript>();
+  types.add<MainMenu>();
+  types.add<ReadTotalCoins>();
+  types.add<GameAdsLinks>();
+  types.add<LevelSelection>();
+  types.add<LevelCity>();
+  types.add<ModeSelection>();
+  types.add<LevelSelect>();
+  types.add<BackKey>();
+  types.add<OwnedVehiclePick>();
 }

@@ -9,13 +9,8 @@
 // The first object with `tag` in the active scene, hidden ones included (the guide arrow may
 // already have been hidden by another panel when it is looked up).
 bp::SceneObject* findTaggedEvenHidden(bp::Engine& engine, std::string_view tag);
-// Shows an object if it is hidden, hides it if it is shown.
-void toggleShown(const bp::Ref<bp::SceneObject>& o);
 // Loads the active scene again by its name.
 void reloadScene(bp::Engine& engine);
 // Adds `delta` to an integer of the store; a level index never goes below 0.
 void addToLevelIndex(bp::Engine& engine, std::string_view key, int delta);
 void addToCounter(bp::Engine& engine, std::string_view key, int delta);
-// The advertisement service when it exists.
-class AdManager;
-AdManager* ads();
