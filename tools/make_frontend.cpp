@@ -96,14 +96,15 @@ Json iconButton(const std::string& name, const Rect& r, const std::string& colou
   return object(name, {rect(r), image(colour), {{"type", "Button"}, {"onClick", std::move(clicks)}}}, children);
 }
 
-// A padlock drawn from three rectangles over a dimming veil: the lock icon of a level button.
+// A padlock drawn from rectangles in the lower right corner, over a veil that dims the button:
+// the lock icon of a level button.
 Json lockIcon(double w, double h) {
-  return object("Lock", {fill(), image("#000000A0", false)},
-                {object("Shackle", {rect(at(0, 8, 22, 22)), image(kDim, false)}),
-                 object("Hole", {rect(at(0, 8, 12, 14)), image("#1B2530", false)}),
-                 object("Body", {rect(at(0, -8, 34, 24)), image(kGold, false)}),
-                 object("Keyhole", {rect(at(0, -8, 5, 10)), image("#5A4410", false)}),
-                 object("Size", {rect(at(0, 0, w, h)), image("#00000000", false)})});
+  const double x = w / 2 - 26, y = -h / 2 + 24;
+  return object("Lock", {fill(), image("#00000070", false)},
+                {object("Shackle", {rect(at(x, y + 12, 20, 20)), image(kDim, false)}),
+                 object("Hole", {rect(at(x, y + 12, 10, 12)), image("#1B2530", false)}),
+                 object("Body", {rect(at(x, y - 2, 30, 20)), image(kGold, false)}),
+                 object("Keyhole", {rect(at(x, y - 2, 4, 9)), image("#5A4410", false)})});
 }
 
 // The loading overlay every screen shows before it changes scene.
@@ -157,7 +158,10 @@ Json coinLabel() { return textObject("Coins", at(-240, -50, 420, 40, 1, 1), labe
 
 Json splash() {
   Json canvas = object("Splash", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"matchWidthOrHeight", 0.5}},
-                                  {{"type", "SplashScript"}}},
+                                  {{"type", "SplashScript"}},
+                                  // Back on the splash leaves the game, as it would on a phone.
+                                  {{"type", "MainMenu"}},
+                                  {{"type", "BackKey"}, {"onBack", Json::array({calls("Splash", "MainMenu", "Exit")})}}},
                        {object("Back", {fill(), image(kGround, false)}), carPark(), sign(0, 130, 120),
                         textObject("Title", at(0, 10, 900, 100), label("BAYPARK", 84)),
                         textObject("Tagline", at(0, -60, 900, 40), label("Park it. Any size.", 28, kDim)),
@@ -280,7 +284,7 @@ Json levelSelection(const Json& d) {
   Grid lg = levelGrid("DepotList", "LevelSelect", list, 5, 170, 130, 28, "#8A5A2B", true);
   Json bestLabels = Json::array();
   for (int i = 0; i < list; ++i) bestLabels.push_back("Menu/DepotList/Buttons/L" + std::to_string(i + 1) + "/Best");
-  Json night = object("Night", {rect(at(-200, -50, 200, 60, 1, 1)), image(kCard),
+  Json night = object("Night", {rect(at(-130, -120, 200, 56, 1, 1)), image(kCard),
                                 {{"type", "Toggle"}, {"isOn", false}, {"graphic", "Menu/DepotList/Night/Check/Mark"},
                                  {"onValueChanged", Json::array({calls("Menu", "LevelSelect", "SetNightMode")})}}},
                       {object("Check", {rect(at(-70, 0, 36, 36)), image("#0C1218", false)},

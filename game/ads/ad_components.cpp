@@ -52,11 +52,11 @@ void TW_AdsManager::MediationDebugger() {
 void ShowReward::update() {
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  const int reward = store->getInt(keys::Reward);
-  if (reward == 1) setText(Result, "Congratulation you got your reward");
-  else if (reward == 2) setText(Result, "Sorry! Video failed to load");
+  const int reward = keys::get(*store, keys::Reward);
+  if (reward == keys::RewardGranted) setText(Result, "Congratulation you got your reward");
+  else if (reward == keys::RewardFailed) setText(Result, "Sorry! Video failed to load");
   else return;
-  store->setInt(keys::Reward, 0);
+  keys::set(*store, keys::Reward, keys::RewardNone);
 }
 
 void OrientationChecker::onEnable() {

@@ -7,8 +7,6 @@
 #include "game/state/saved_keys.h"
 
 namespace {
-constexpr int kRewardGranted = 1;
-constexpr int kRewardFailed = 2;
 }  // namespace
 
 void AdManager::describe(bp::TypeBuilder& t) {
@@ -127,11 +125,11 @@ void AdManager::showRewardedVideo() {
   bp::Store* store = engine().service<bp::Store>();
   if (showingRewarded_ || showingInterstitial_) return;
   if (!available()) {
-    if (store) store->setInt(keys::Reward, kRewardFailed);
+    keys::set(store, keys::Reward, keys::RewardFailed);
     return;
   }
   if (instantClose) {
-    if (store) store->setInt(keys::Reward, kRewardGranted);
+    keys::set(store, keys::Reward, keys::RewardGranted);
     return;
   }
   showingRewarded_ = true;
@@ -152,7 +150,7 @@ void AdManager::finishRewarded() {
   showingRewarded_ = false;
   showObject(rewarded, false);
   cover(false);
-  if (bp::Store* store = engine().service<bp::Store>()) store->setInt(keys::Reward, kRewardGranted);
+  keys::set(engine().service<bp::Store>(), keys::Reward, keys::RewardGranted);
 }
 
 void AdManager::MediationDebugger() {

@@ -2,6 +2,8 @@
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_move.h"
 #include "game/camera/change_cam.h"
+#include "game/camera/drag_camera.h"
+#include "game/camera/garage_camera.h"
 #include "game/camera/rotation.h"
 #include "game/camera/smooth_follow.h"
 
@@ -11,4 +13,6 @@ void registerCameraTypes(bp::TypeRegistry& types) {
   types.add<SmoothFollow>();
   types.add<CameraMove>();
   types.add<Rotation>();
+  types.add<GarageCamera>();
+  types.add<DragCamera>();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "game/state/saved_keys.h"
 
 void SmoothFollow::start() { startTask(startSequence()); }
 
@@ -20,7 +21,7 @@ void SmoothFollow::applySavedResolution() {
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
   // The saved value is the screen height of a 16:9 preset.
-  const int h = store->getInt("Resolution", 0);
+  const int h = keys::get(*store, keys::Resolution);
   int w = 0;
   switch (h) {
     case 506: w = 900; break;
@@ -35,12 +36,12 @@ void SmoothFollow::applySavedResolution() {
 void SmoothFollow::reloadOnce() {
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  if (store->getInt("Loaded", 0) == kLoadedReloaded) {
-    store->setInt("Loaded", kLoadedDone);
+  if (keys::get(*store, keys::Loaded) == keys::LoadedReloaded) {
+    keys::set(*store, keys::Loaded, keys::LoadedDone);
     return;
   }
   engine().scenes().load(engine().scenes().activeSceneName());
-  store->setInt("Loaded", kLoadedReloaded);
+  keys::set(*store, keys::Loaded, keys::LoadedReloaded);
 }
 
 float SmoothFollow::dampingForSpeed(float speed) { return bp::lerp(0.0f, 3.0f, speed * 3.0f / 40.0f); }

@@ -21,10 +21,6 @@ class SmoothFollow : public bp::Component {
   bp::Vec3 offset{0, 0, 0};         // look point, in the vehicle's yaw frame
   bp::Ref<bp::Rigidbody> CarRigidBody;  // the vehicle's body, found at start
 
-  // The values of the "Loaded" toggle.
-  static constexpr int kLoadedReloaded = 3;
-  static constexpr int kLoadedDone = 7;
-
   void start() override;
   void update() override;
 

@@ -21,6 +21,15 @@ void platformOpen(bp::Engine& engine, std::string_view address) {
   engine.log().write("open URL " + std::string(address));
 }
 
+// The address as a log line may show it: control characters as "?", so that a refused address
+// cannot write lines of its own into the log.
+std::string printable(std::string_view address) {
+  std::string out(address.substr(0, kMaxAddress));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 }  // namespace
 
 bool isWebAddress(std::string_view address) {
@@ -43,7 +52,7 @@ bool isWebAddress(std::string_view address) {
 
 bool openLink(bp::Engine& engine, std::string_view address) {
   if (!isWebAddress(address)) {
-    engine.log().write("refused to open URL " + std::string(address.substr(0, kMaxAddress)));
+    engine.log().write("refused to open URL " + printable(address));
     return false;
   }
   platformOpen(engine, address);

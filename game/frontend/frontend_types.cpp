@@ -1,5 +1,10 @@
 #include "engine/core/type_registry.h"
 #include "game/frontend/back_key.h"
+#include "game/frontend/car_rings.h"
+#include "game/frontend/car_select.h"
+#include "game/frontend/car_selection.h"
+#include "game/frontend/color_loader.h"
+#include "game/frontend/color_picker.h"
 #include "game/frontend/level_city.h"
 #include "game/frontend/level_select.h"
 #include "game/frontend/level_selection.h"
@@ -7,6 +12,7 @@
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/mode_selection.h"
 #include "game/frontend/owned_vehicle_pick.h"
+#include "game/frontend/ring_sport.h"
 #include "game/frontend/splash_script.h"
 
 void registerFrontendTypes(bp::TypeRegistry& types) {
@@ -22,4 +28,10 @@ void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<LevelSelect>();
   types.add<BackKey>();
   types.add<OwnedVehiclePick>();
+  types.add<CarSelection>();
+  types.add<CarSelect>();
+  types.add<ColorPicker>();
+  types.add<ColorLoader>();
+  types.add<RingSport>();
+  types.add<CarRings>();
 }

@@ -14,6 +14,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "game/common/engine_links.h"
+#include "game/state/saved_keys.h"
 
 class LevelGrid : public bp::Component {
  public:
@@ -27,7 +28,7 @@ class LevelGrid : public bp::Component {
 
  protected:
   // The progress key and the most buttons this grid opens.
-  virtual std::string_view progressKey() const = 0;
+  virtual const keys::IntKey& progressKey() const = 0;
   virtual int buttonCap() const = 0;
 
   template <class C>
@@ -39,7 +40,7 @@ class LevelGrid : public bp::Component {
         .field("Tap", &C::Tap);
   }
   // Writes `key` = level, shows the loading overlay.
-  void chooseLevel(std::string_view key, int level);
+  void chooseLevel(const keys::IntKey& key, int level);
   // Loads a level scene; if there is no such scene the overlay comes down again and the player
   // stays on the grid.
   void playIn(const std::string& scene);

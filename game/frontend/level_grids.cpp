@@ -11,7 +11,7 @@ namespace {
 constexpr float kLevelDelay = 2;
 }  // namespace
 
-std::string_view LevelSelection::progressKey() const { return keys::Level; }
+const keys::IntKey& LevelSelection::progressKey() const { return keys::Level; }
 
 void LevelSelection::LevelButtonFunction(int LevelNumber) {
   play(Tap);
@@ -29,7 +29,7 @@ void LevelSelection::BackButtonFunction() {
 
 void LevelSelection::MainManuFunction() { playIn("GamePlay"); }
 
-std::string_view LevelCity::progressKey() const { return keys::Levelcity; }
+const keys::IntKey& LevelCity::progressKey() const { return keys::Levelcity; }
 
 void LevelCity::LevelButtonFunction(int LevelNumber) {
   play(Tap);
@@ -41,14 +41,14 @@ void LevelCity::LevelButtonFunction(int LevelNumber) {
 void LevelCity::BackButtonFunction() {
   play(Tap);
   bp::Store* store = engine().service<bp::Store>();
-  debugLog("levelsSel    =" + std::to_string(store ? store->getInt(keys::Currentlevelcity) : 0));
+  debugLog("levelsSel    =" + std::to_string(store ? keys::get(store, keys::Currentlevelcity) : 0));
   showObject(LoadingPanel, true);
   engine().scenes().load("CarSelection");
 }
 
 void LevelCity::MainManuFunction() { playIn("GameCity"); }
 
-std::string_view ModeSelection::progressKey() const { return keys::Level; }
+const keys::IntKey& ModeSelection::progressKey() const { return keys::Level; }
 
 void ModeSelection::LevelButtonFunction(int LevelNumber) {
   play(Tap);

@@ -41,13 +41,13 @@ std::string bestTimeLabel(float minutes, float seconds) {
 void LevelSelect::start() {
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  temp = store->getInt(keys::levelNum(vehicleType));
+  temp = keys::get(store, keys::levelNum(vehicleType));
   for (int i = 0; i < temp && static_cast<size_t>(i) < Locks.size(); ++i) showObject(Locks[static_cast<size_t>(i)], false);
-  if (bp::Toggle* toggle = nightMode.get()) toggle->setIsOnWithoutNotify(store->getInt(keys::NightMode) == keys::Yes);
+  if (bp::Toggle* toggle = nightMode.get()) toggle->setIsOnWithoutNotify(keys::get(store, keys::NightMode) == keys::Yes);
   for (size_t k = 0; k < bestTime.size(); ++k) {
     const int level = static_cast<int>(k);
-    setText(bestTime[k], bestTimeLabel(store->getFloat(keys::minutes(vehicleType, level)),
-                                       store->getFloat(keys::seconds(vehicleType, level))));
+    setText(bestTime[k], bestTimeLabel(keys::get(store, keys::minutes(vehicleType, level)),
+                                       keys::get(store, keys::seconds(vehicleType, level))));
   }
 }
 
@@ -55,8 +55,8 @@ void LevelSelect::LoadLevel(int id) {
   if (id < 0 || id >= temp) return;  // locked, or no such level
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  store->setInt(keys::levelId(vehicleType), id);
-  const bool night = store->getInt(keys::NightMode) == keys::Yes;
+  keys::set(store, keys::levelId(vehicleType), id);
+  const bool night = keys::get(store, keys::NightMode) == keys::Yes;
   loadSceneBehind(engine(), Loading, night ? LevelNameNight : LevelNameDay);
 }
 
@@ -66,5 +66,5 @@ bp::Task LevelSelect::storeNightModeLater() {
   co_await bp::WaitForSeconds{0.3f};
   const bp::Toggle* toggle = nightMode.get();
   if (bp::Store* store = engine().service<bp::Store>())
-    store->setInt(keys::NightMode, toggle && toggle->isOn() ? keys::Yes : keys::No);
+    keys::set(store, keys::NightMode, toggle && toggle->isOn() ? keys::Yes : keys::No);
 }

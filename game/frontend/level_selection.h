@@ -24,6 +24,6 @@ class LevelSelection : public LevelGrid {
   }
 
  protected:
-  std::string_view progressKey() const override;
+  const keys::IntKey& progressKey() const override;
   int buttonCap() const override { return 21; }
 };

@@ -12,7 +12,7 @@ void MainMenu::Exit() { engine().requestQuit(); }
 
 void ReadTotalCoins::start() {
   bp::Store* store = engine().service<bp::Store>();
-  const int coins = store ? store->getInt(keys::Coins) : 0;
+  const int coins = store ? keys::get(store, keys::Coins) : 0;
   setText(coinsTXT, "Total Scores : " + std::to_string(coins));
 }
 

@@ -31,8 +31,8 @@ void MainMenuScript::start() {
   time().setTimeScale(1);
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  if (store->getInt(keys::Sound) == 0) setVolume(Mm, 0);
-  if (store->getInt(keys::Sound) == 1) setVolume(Mm, 1);
+  if (keys::get(store, keys::Sound) == 0) setVolume(Mm, 0);
+  if (keys::get(store, keys::Sound) == 1) setVolume(Mm, 1);
 }
 
 void MainMenuScript::update() {
@@ -60,9 +60,9 @@ void MainMenuScript::AllButtonHandlerFunction(const std::string& Name) {
   } else if (Name == "Yes") {
     // The menu music only; the master volume is MainUtility's.
     setVolume(Mm, 1);
-    if (store) store->setInt(keys::Sound, 1);
+    if (store) keys::set(store, keys::Sound, 1);
   } else if (Name == "No") {
-    if (store) store->setInt(keys::Sound, 0);
+    if (store) keys::set(store, keys::Sound, 0);
     setVolume(Mm, 0);
   } else if (Name == "Hidesetting") {
     if (ad) ad->HideMRec();

@@ -19,6 +19,6 @@ class ModeSelection : public LevelGrid {
   }
 
  protected:
-  std::string_view progressKey() const override;
+  const keys::IntKey& progressKey() const override;
   int buttonCap() const override { return 31; }
 };

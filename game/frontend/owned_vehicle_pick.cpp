@@ -10,8 +10,8 @@ void OwnedVehiclePick::start() { time().setTimeScale(1); }
 void OwnedVehiclePick::Choose(int vehicle) {
   bp::Store* store = engine().service<bp::Store>();
   // Only the first car is owned at first; the shop sells the rest.
-  if (!store || vehicle != 0 || store->getInt(keys::Car0) == 0) return;
-  store->setInt(keys::Car, vehicle);
+  if (!store || vehicle != 0 || keys::get(store, keys::Car0) == 0) return;
+  keys::set(store, keys::Car, vehicle);
   loadSceneBehind(engine(), Loading, "LevelSelection");
 }
 

@@ -7,9 +7,9 @@
 
 void applyFirstLaunchSound(bp::Engine& engine) {
   bp::Store* store = engine.service<bp::Store>();
-  if (!store || store->getInt(keys::Music) != 0) return;
-  store->setInt(keys::Sound, 1);
-  store->setInt(keys::Music, 1);
+  if (!store || keys::get(store, keys::Music) != 0) return;
+  keys::set(store, keys::Sound, 1);
+  keys::set(store, keys::Music, 1);
 }
 
 void SplashScript::start() {

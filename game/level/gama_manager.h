@@ -7,11 +7,12 @@
 #include "engine/core/assets.h"
 #include "engine/render/material.h"
 #include "game/level/gameplay_controller.h"
+#include "game/state/saved_keys.h"
 
 class GamaManager : public GameplayController<GamaManager> {
   BP_COMPONENT(GamaManager)
  public:
-  static constexpr const char* kLevelKey = "Currentlevel";
+  static constexpr keys::IntKey kLevelKey = keys::Currentlevel;
   static constexpr int kLevelCount = 20;
   static constexpr const char* kSceneName = "GamePlay";
   static constexpr bool kUsesAds = true;

@@ -32,17 +32,17 @@ void GameplayController<Self>::start() {
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
   if (bp::AudioSource* music = Mm.get()) {
-    const int sound = store->getInt(keys::Sound);
-    if (sound == 0) music->volume = 0;
-    if (sound == 1) music->volume = 1;
+    const int sound = keys::get(*store, keys::Sound);
+    if (sound == keys::SoundOff) music->volume = 0;
+    if (sound == keys::SoundOn) music->volume = 1;
   }
-  const int level = store->getInt(Self::kLevelKey);
+  const int level = keys::get(*store, Self::kLevelKey);
   // Every level played (or an index past the last one): back to the vehicle shop.
   if (level >= Self::kLevelCount) {
     engine().scenes().load("CarSelection");
     return;
   }
-  const int car = store->getInt(keys::Car);
+  const int car = keys::get(*store, keys::Car);
   show(at(Levels, level));
   show(at(map, car));
   show(at(postion, level));

@@ -15,10 +15,7 @@ void reloadScene(bp::Engine& engine) {
   engine.scenes().load(name);
 }
 
-void addToLevelIndex(bp::Engine& engine, std::string_view key, int delta) {
-  if (bp::Store* store = engine.service<bp::Store>()) store->setInt(key, std::max(0, store->getInt(key) + delta));
-}
-
-void addToCounter(bp::Engine& engine, std::string_view key, int delta) {
-  if (bp::Store* store = engine.service<bp::Store>()) store->setInt(key, store->getInt(key) + delta);
+void addToLevelIndex(bp::Engine& engine, const keys::IntKey& key, int delta) {
+  if (bp::Store* store = engine.service<bp::Store>())
+    keys::set(*store, key, std::max(0, saturatingAdd(keys::get(*store, key), delta)));
 }

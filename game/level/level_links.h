@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "game/state/saved_keys.h"
 
 // The first object with `tag` in the active scene, hidden ones included (the guide arrow may
 // already have been hidden by another panel when it is looked up).
 bp::SceneObject* findTaggedEvenHidden(bp::Engine& engine, std::string_view tag);
 // Loads the active scene again by its name.
 void reloadScene(bp::Engine& engine);
-// Adds `delta` to an integer of the store; a level index never goes below 0.
-void addToLevelIndex(bp::Engine& engine, std::string_view key, int delta);
-void addToCounter(bp::Engine& engine, std::string_view key, int delta);
+// Adds `delta` to a stored level index, which never goes below 0 (nor wraps).
+void addToLevelIndex(bp::Engine& engine, const keys::IntKey& key, int delta);

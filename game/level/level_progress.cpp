@@ -5,15 +5,15 @@
 
 void recordBestTime(bp::Store& store, VehicleType v, int id, float minutes, float seconds) {
   if (vehiclePrefix(v).empty()) return;
-  const std::string mKey = keys::minutes(v, id);
-  const std::string sKey = keys::seconds(v, id);
-  const float storedMinutes = store.getFloat(mKey);
-  const float storedSeconds = store.getFloat(sKey);
+  const keys::DynFloatKey mKey = keys::minutes(v, id);
+  const keys::DynFloatKey sKey = keys::seconds(v, id);
+  const float storedMinutes = keys::get(store, mKey);
+  const float storedSeconds = keys::get(store, sKey);
   if (storedMinutes == minutes && storedSeconds != seconds && storedSeconds < seconds)
-    store.setFloat(sKey, seconds);
+    keys::set(store, sKey, seconds);
   if (storedMinutes < minutes) {
-    store.setFloat(mKey, minutes);
-    store.setFloat(sKey, seconds);
+    keys::set(store, mKey, minutes);
+    keys::set(store, sKey, seconds);
   }
 }
 
@@ -21,21 +21,21 @@ void readBestTime(const bp::Store& store, VehicleType v, int id, float& minutes,
   minutes = 0;
   seconds = 0;
   if (vehiclePrefix(v).empty()) return;
-  minutes = store.getFloat(keys::minutes(v, id));
-  seconds = store.getFloat(keys::seconds(v, id));
+  minutes = keys::get(store, keys::minutes(v, id));
+  seconds = keys::get(store, keys::seconds(v, id));
 }
 
 void unlockNextLevel(bp::Store& store, VehicleType v) {
   if (vehiclePrefix(v).empty()) return;
-  const std::string numKey = keys::levelNum(v);
-  const int unlocked = store.getInt(numKey);
-  if (store.getInt(keys::levelId(v)) + 1 == unlocked) store.setInt(numKey, unlocked + 1);
+  const keys::DynIntKey numKey = keys::levelNum(v);
+  const int unlocked = keys::get(store, numKey);
+  if (saturatingAdd(keys::get(store, keys::levelId(v)), 1) == unlocked) keys::add(store, numKey, 1);
 }
 
-void advanceMode(bp::Store& store, std::string_view unlockedKey, std::string_view currentKey) {
-  const int unlocked = store.getInt(unlockedKey);
-  const int current = store.getInt(currentKey);
-  if (unlocked == current + 1 && unlocked < kModeLevelCap) store.setInt(unlockedKey, unlocked + 1);
-  store.setInt(currentKey, current + 1);
-  store.setInt(keys::Cash, store.getInt(keys::Cash) + kCashPerWin);
+void advanceMode(bp::Store& store, const keys::IntKey& unlockedKey, const keys::IntKey& currentKey) {
+  const int unlocked = keys::get(store, unlockedKey);
+  const int current = keys::get(store, currentKey);
+  if (unlocked == saturatingAdd(current, 1) && unlocked < kModeLevelCap) keys::add(store, unlockedKey, 1);
+  keys::add(store, currentKey, 1);
+  keys::add(store, keys::Cash, kCashPerWin);
 }

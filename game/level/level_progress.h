@@ -1,13 +1,7 @@
 #pragma once
 // What a won level writes to the saved state: best times, the next unlocked level, mode progress.
 
-#include <string_view>
-
-#include "game/state/shared_types.h"
-
-namespace bp {
-class Store;
-}
+#include "game/state/saved_keys.h"
 
 // Mode levels stop unlocking here.
 inline constexpr int kModeLevelCap = 30;
@@ -22,4 +16,4 @@ void readBestTime(const bp::Store& store, VehicleType v, int id, float& minutes,
 void unlockNextLevel(bp::Store& store, VehicleType v);
 // One mode's progress after a win: unlock the next level if the current one was the last
 // (below the cap), point at the next level, add the cash.
-void advanceMode(bp::Store& store, std::string_view unlockedKey, std::string_view currentKey);
+void advanceMode(bp::Store& store, const keys::IntKey& unlockedKey, const keys::IntKey& currentKey);

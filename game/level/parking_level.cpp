@@ -78,7 +78,7 @@ void ParkingLevel::award(bp::Store& store) {
     case 3: row = {CollisionScore3, nullptr, &clipLost}; break;
     default: return;  // four hits end the level before it can be won
   }
-  store.setInt(keys::Coins, store.getInt(keys::Coins) + row.coins);
+  keys::add(store, keys::Coins, row.coins);
   setText(FinishScoreText, "Awarded Coins : " + std::to_string(row.coins));
   showObject(row.star, true);
   playClip(As, *row.clip);
@@ -88,7 +88,7 @@ void ParkingLevel::award(bp::Store& store) {
   freezePlayer(engine());
 }
 
-int ParkingLevel::levelId(const bp::Store& store) const { return store.getInt(keys::levelId(vType)); }
+int ParkingLevel::levelId(const bp::Store& store) const { return keys::get(store, keys::levelId(vType)); }
 
 void ParkingLevel::TimeDown() {
   switch (stepCountdown(minutes, seconds, time().deltaTime())) {

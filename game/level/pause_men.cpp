@@ -16,7 +16,7 @@ bp::Task PauseMen::findArrow() {
 void PauseMen::Pause() {
   showObject(PauseMenu, true);
   const bp::Store* store = engine().service<bp::Store>();
-  setText(AllScore, "Total Score is :   " + std::to_string(store ? store->getInt(keys::Coins) : 0));
+  setText(AllScore, "Total Score is :   " + std::to_string(keys::get(store, keys::Coins)));
   time().setTimeScale(0);
   if (AdManager* ad = ads()) ad->ShowInterstitial();
 }

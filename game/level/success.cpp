@@ -17,13 +17,13 @@ bp::Task Success::findManager() {
 void Success::Continue() {
   showObject(loading, true);
   // The scene's level set-up reads the advanced index when it starts again.
-  addToCounter(engine(), keys::levelId(vehicleType), 1);
+  keys::add(engine().service<bp::Store>(), keys::levelId(vehicleType), 1);
   reloadScene(engine());
   if (AdManager* ad = ads()) ad->ShowInterstitial();
 }
 
 void Success::Retry() {
-  addToCounter(engine(), keys::Environment, 1);
+  keys::add(engine().service<bp::Store>(), keys::Environment, 1);
   // Undo the win's step to the next level, in each mode that was played this run.
   if (LevelCity::levelCity) addToLevelIndex(engine(), keys::Currentlevelcity, -1);
   if (LevelSelection::levelParking) addToLevelIndex(engine(), keys::Currentlevel, -1);

@@ -39,18 +39,18 @@ void MainUtility::awake() {
 
 void MainUtility::firstRun() {
   bp::Store* store = engine().service<bp::Store>();
-  if (!store || store->getInt(keys::FirstRun) == keys::Yes) return;
-  store->setInt(keys::FirstRun, keys::Yes);
-  store->setInt(keys::levelNum(VehicleType::Car), 1);
-  store->setInt(keys::levelNum(VehicleType::Bus), 1);
-  store->setInt(keys::levelNum(VehicleType::Truck), 1);
-  store->setInt(keys::AmbientSound, keys::Yes);
-  store->setInt(keys::Controll, 1);
-  store->setInt(keys::Sea, keys::Yes);
-  store->setInt(keys::Car0, keys::Yes);
-  store->setInt(keys::Bus0, keys::Yes);
-  store->setInt(keys::Truck0, keys::Yes);
-  store->setInt(keys::Coins, startingScore);
+  if (!store || keys::isYes(keys::get(*store, keys::FirstRun))) return;
+  keys::set(*store, keys::FirstRun, keys::Yes);
+  keys::set(*store, keys::levelNum(VehicleType::Car), 1);
+  keys::set(*store, keys::levelNum(VehicleType::Bus), 1);
+  keys::set(*store, keys::levelNum(VehicleType::Truck), 1);
+  keys::set(*store, keys::AmbientSound, keys::Yes);
+  keys::set(*store, keys::Controll, 1);
+  keys::set(*store, keys::Sea, keys::Yes);
+  keys::set(*store, keys::Car0, keys::Yes);
+  keys::set(*store, keys::Bus0, keys::Yes);
+  keys::set(*store, keys::Truck0, keys::Yes);
+  keys::set(*store, keys::Coins, startingScore);
 }
 
 void MainUtility::start() {
@@ -59,11 +59,11 @@ void MainUtility::start() {
   if (!store) return;
   // Only 1 and 0 mean anything; another stored value leaves sound and buttons as they are.
   auto* audio = engine().service<bp::Audio>();
-  if (store->getInt(keys::Sound) == 1) {
+  if (keys::get(store, keys::Sound) == 1) {
     if (audio) audio->setMasterVolume(1);
     showSoundButtons(true);
   }
-  if (store->getInt(keys::Sound) == 0) {
+  if (keys::get(store, keys::Sound) == 0) {
     if (audio) audio->setMasterVolume(0);
     showSoundButtons(false);
   }
@@ -78,7 +78,7 @@ void MainUtility::update() {
     store->deleteAll();
     debugLog("all saved state deleted");
   }
-  if (input->keyDown(bp::Key::E)) store->setInt(keys::Coins, store->getInt(keys::Coins) + 14000);
+  if (input->keyDown(bp::Key::E)) keys::add(*store, keys::Coins, 14000);
 }
 
 void MainUtility::showSoundButtons(bool soundOn) {
@@ -88,13 +88,13 @@ void MainUtility::showSoundButtons(bool soundOn) {
 
 void MainUtility::musisON() {
   if (auto* audio = engine().service<bp::Audio>()) audio->setMasterVolume(1);
-  if (bp::Store* store = engine().service<bp::Store>()) store->setInt(keys::Sound, 1);
+  if (bp::Store* store = engine().service<bp::Store>()) keys::set(store, keys::Sound, 1);
   showSoundButtons(true);
 }
 
 void MainUtility::musisOff() {
   if (auto* audio = engine().service<bp::Audio>()) audio->setMasterVolume(0);
-  if (bp::Store* store = engine().service<bp::Store>()) store->setInt(keys::Sound, 0);
+  if (bp::Store* store = engine().service<bp::Store>()) keys::set(store, keys::Sound, 0);
   showSoundButtons(false);
 }
 

@@ -8,16 +8,15 @@ std::string family(VehicleType v, std::string_view suffix) {
 }
 }  // namespace
 
-std::string levelNum(VehicleType v) { return family(v, "LevelNum"); }
-std::string levelId(VehicleType v) { return family(v, "LevelID"); }
-std::string minutes(VehicleType v, int level) { return family(v, "Minutes") + std::to_string(level); }
-std::string seconds(VehicleType v, int level) { return family(v, "Seconds") + std::to_string(level); }
-std::string garageId(VehicleType v) { return family(v, "ID"); }
-std::string color(VehicleType v, int vehicle) { return family(v, "Color") + std::to_string(vehicle); }
-std::string truck(int n) { return "Truck" + std::to_string(n); }
-std::string ring(int vehicle, int rimSet) {
-  return std::to_string(vehicle) + "Ring" + std::to_string(rimSet);
-}
-std::string ringId(int vehicle) { return std::to_string(vehicle) + "RingID"; }
+DynIntKey levelNum(VehicleType v) { return {family(v, "LevelNum"), 0}; }
+DynIntKey levelId(VehicleType v) { return {family(v, "LevelID"), 0}; }
+DynFloatKey minutes(VehicleType v, int level) { return {family(v, "Minutes") + std::to_string(level), 0.0f}; }
+DynFloatKey seconds(VehicleType v, int level) { return {family(v, "Seconds") + std::to_string(level), 0.0f}; }
+DynIntKey garageId(VehicleType v) { return {family(v, "ID"), 0}; }
+DynIntKey color(VehicleType v, int vehicle) { return {family(v, "Color") + std::to_string(vehicle), 0}; }
+DynIntKey truck(int n) { return {"Truck" + std::to_string(n), 0}; }
+DynIntKey owned(std::string_view vehicleName) { return {std::string(vehicleName), 0}; }
+DynIntKey ring(int vehicle, int rimSet) { return {std::to_string(vehicle) + "Ring" + std::to_string(rimSet), 0}; }
+DynIntKey ringId(int vehicle) { return {std::to_string(vehicle) + "RingID", 0}; }
 
 }  // namespace keys

@@ -1,67 +1,150 @@
 #pragma once
-// Every saved-state key of the game in one place (the control-layout keys live with the layout
-// model). Composite keys are a fixed text and a decimal number, no separator: "CarMinutes12".
+// The one home of every saved-state key of the game. Nothing else in game/ writes key text.
+//
+// How to add a key:
+//   1. Declare it below in its group, with its type and the value a read gives when it is absent
+//      (0 in this game), and a comment saying what it means and what writes it first:
+//        inline constexpr IntKey Coins{"Coins", 0};        // coin balance; 1400 at first run
+//        inline constexpr FloatKey Volume{"Volume", 0.0f};  // ...
+//      A composite key (a fixed text and a decimal number, no separator: "CarMinutes12") is a
+//      function returning a DynIntKey or DynFloatKey; declare it here, define it in saved_keys.cpp.
+//   2. Read and write it only through keys::get, keys::set and keys::add (below): the key's type
+//      picks the store's int or float side, so a key is never read as the other type, and
+//      keys::add saturates, so a counter never wraps.
+//   3. Compare yes/no values with keys::Yes / keys::No (or keys::isYes), never a literal 3.
+//
+// The store (engine/store) returns the default a caller passes for an absent key; here that
+// default travels with the key, so every reader of a key agrees on it.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/store/store.h"
+#include "game/state/saturating.h"
 #include "game/state/shared_types.h"
 
 namespace keys {
 
-// Run bookkeeping.
-inline constexpr std::string_view FirstRun = "FirstRun";
-inline constexpr std::string_view Music = "Music";
-inline constexpr std::string_view Sea = "Sea";
-inline constexpr std::string_view Loaded = "Loaded";
-inline constexpr std::string_view Environment = "environment";
-inline constexpr std::string_view Reward = "reward";
+// A saved key: its name, its type (int or float) and what a read yields when it is absent.
+template <class T, class Name = std::string_view>
+struct Key {
+  static_assert(std::is_same_v<T, int> || std::is_same_v<T, float>, "the store holds ints and floats");
+  Name name;
+  T absent{};
+};
+using IntKey = Key<int>;
+using FloatKey = Key<float>;
+// Composite keys build their name at run time.
+using DynIntKey = Key<int, std::string>;
+using DynFloatKey = Key<float, std::string>;
 
-// Sound, graphics and controls.
-inline constexpr std::string_view Sound = "Sound";
-inline constexpr std::string_view AmbientSound = "AmbientSound";
-inline constexpr std::string_view SunShaft = "SunShaft";
-inline constexpr std::string_view ColorEffects = "ColorEffects";
-inline constexpr std::string_view Quality = "Quality";
-inline constexpr std::string_view Resolution = "Resolution";
-inline constexpr std::string_view Controll = "Controll";
-inline constexpr std::string_view NightMode = "NightMode";
-
-// Money.
-inline constexpr std::string_view Coins = "Coins";
-inline constexpr std::string_view Cash = "cash";
-
-// Level progress of the two modes.
-inline constexpr std::string_view Level = "Level";
-inline constexpr std::string_view Currentlevel = "Currentlevel";
-inline constexpr std::string_view Levelcity = "Levelcity";
-inline constexpr std::string_view Currentlevelcity = "Currentlevelcity";
-
-// Vehicles.
-inline constexpr std::string_view Car = "car";
-inline constexpr std::string_view Car0 = "Car0";
-inline constexpr std::string_view Bus0 = "Bus0";
-inline constexpr std::string_view Truck0 = "Truck0";
-
-// Yes/no flags store 3 for yes ("Sound" stores 1).
+// Yes/no flags store 3 for yes and 0 for no ("Sound" stores 1 and 0: SoundOn, SoundOff).
 inline constexpr int Yes = 3;
 inline constexpr int No = 0;
+constexpr bool isYes(int value) { return value == Yes; }
 
-// Per vehicle family: "CarLevelNum", "BusLevelID", "TruckMinutes7", "CarSeconds7", "BusID",
-// "CarColor2".
-std::string levelNum(VehicleType v);
-std::string levelId(VehicleType v);
-std::string minutes(VehicleType v, int level);
-std::string seconds(VehicleType v, int level);
-std::string garageId(VehicleType v);
-std::string color(VehicleType v, int vehicle);
-// "Truck" + n, written by the garage browser for every family.
-std::string truck(int n);
-// Rims: "1Ring2" (car 1 owns rim set 2), "1RingID" (its chosen set).
-std::string ring(int vehicle, int rimSet);
-std::string ringId(int vehicle);
+// ---- Run bookkeeping ----
+inline constexpr IntKey FirstRun{"FirstRun", 0};       // 3 once the first-run defaults are written
+inline constexpr IntKey Music{"Music", 0};             // 1 once the splash set the sound default
+inline constexpr IntKey Sea{"Sea", 0};                 // 3 after first run; nothing reads it
+inline constexpr IntKey Loaded{"Loaded", 0};           // chase camera's reload toggle: 3 or 7
+inline constexpr int LoadedReloaded = 3;               //   the scene is the reloaded copy
+inline constexpr int LoadedDone = 7;                   //   the reload has happened
+inline constexpr IntKey Environment{"environment", 0};  // retries from the result panel
+inline constexpr IntKey Reward{"reward", 0};           // last rewarded video: 0, 1 or 2
+inline constexpr int RewardNone = 0;                   //   nothing to report
+inline constexpr int RewardGranted = 1;                //   the reward was earned
+inline constexpr int RewardFailed = 2;                 //   the video failed to load or show
+
+// ---- Sound, graphics and controls ----
+inline constexpr IntKey Sound{"Sound", 0};                // 1 on, 0 off; 1 after the splash
+inline constexpr int SoundOn = 1;
+inline constexpr int SoundOff = 0;
+inline constexpr IntKey AmbientSound{"AmbientSound", 0};  // Yes on; Yes after first run
+inline constexpr IntKey SunShaft{"SunShaft", 0};          // Yes on; absent is off
+inline constexpr IntKey ColorEffects{"ColorEffects", 0};  // Yes on; absent is off
+inline constexpr IntKey Quality{"Quality", 0};            // quality level 0, 3 or 5
+inline constexpr IntKey Resolution{"Resolution", 0};      // screen height 506, 720 or 1080;
+                                                          //   the settings write 720 over 0
+inline constexpr IntKey Controll{"Controll", 0};          // 0 arrows, 1 wheel, 2 neither;
+                                                          //   1 after first run
+inline constexpr IntKey NightMode{"NightMode", 0};        // Yes night; anything else day
+
+// ---- Money (both saturate: keys::add) ----
+inline constexpr IntKey Coins{"Coins", 0};  // coin balance; startingScore (1400) at first run
+inline constexpr IntKey Cash{"cash", 0};    // cash balance; the shop writes 50 over exactly 0
+
+// ---- Level progress of the two modes ----
+inline constexpr IntKey Level{"Level", 0};                // unlocked "Level" levels, 1 to 30;
+                                                          //   the grids write 1 over 0
+inline constexpr IntKey Currentlevel{"Currentlevel", 0};  // 0-based level being played
+inline constexpr IntKey Levelcity{"Levelcity", 0};        // unlocked city levels, 1 to 30
+inline constexpr IntKey Currentlevelcity{"Currentlevelcity", 0};  // 0-based city level
+
+// ---- Vehicles ----
+inline constexpr IntKey Car{"car", 0};         // vehicle chosen in the shop
+inline constexpr IntKey Car0{"Car0", 0};       // first vehicles owned: Yes after first run
+inline constexpr IntKey Bus0{"Bus0", 0};
+inline constexpr IntKey Truck0{"Truck0", 0};
+
+// ---- Per vehicle family (Car, Bus, Truck) ----
+DynIntKey levelNum(VehicleType v);              // "CarLevelNum": unlocked levels; 1 after first run
+DynIntKey levelId(VehicleType v);               // "BusLevelID": level chosen in the list (0)
+DynFloatKey minutes(VehicleType v, int level);  // "TruckMinutes7": best remaining time, minutes
+DynFloatKey seconds(VehicleType v, int level);  // "CarSeconds7": and its seconds (0.0)
+DynIntKey garageId(VehicleType v);              // "BusID": vehicle shown in the garage (0)
+DynIntKey color(VehicleType v, int vehicle);    // "CarColor2": paint 0 to 7 (0)
+// "Truck" + n, written by the garage browser for every family (absent).
+DynIntKey truck(int n);
+// A shop vehicle's ownership flag is its object's name: nonzero owned (absent: locked).
+DynIntKey owned(std::string_view vehicleName);
+// Rims: "1Ring2" (car 1 owns rim set 2: Yes), "1RingID" (its chosen set, 0).
+DynIntKey ring(int vehicle, int rimSet);
+DynIntKey ringId(int vehicle);
+
+// ---- Reading and writing ----
+// A missing store (a scene run without one) reads as absent and takes no writes.
+
+template <class N>
+int get(const bp::Store& s, const Key<int, N>& k) {
+  return s.getInt(k.name, k.absent);
+}
+template <class N>
+float get(const bp::Store& s, const Key<float, N>& k) {
+  return s.getFloat(k.name, k.absent);
+}
+template <class T, class N>
+T get(const bp::Store* s, const Key<T, N>& k) {
+  return s ? get(*s, k) : k.absent;
+}
+
+template <class N>
+void set(bp::Store& s, const Key<int, N>& k, std::type_identity_t<int> value) {
+  s.setInt(k.name, value);
+}
+template <class N>
+void set(bp::Store& s, const Key<float, N>& k, std::type_identity_t<float> value) {
+  s.setFloat(k.name, value);
+}
+template <class T, class N>
+void set(bp::Store* s, const Key<T, N>& k, std::type_identity_t<T> value) {
+  if (s) set(*s, k, value);
+}
+
+// Adds `delta` (negative to subtract), saturating at the int range; returns the stored value.
+template <class N>
+int add(bp::Store& s, const Key<int, N>& k, int delta) {
+  const int value = saturatingAdd(get(s, k), delta);
+  set(s, k, value);
+  return value;
+}
+template <class N>
+int add(bp::Store* s, const Key<int, N>& k, int delta) {
+  return s ? add(*s, k, delta) : k.absent;
+}
 
 }  // namespace keys
 

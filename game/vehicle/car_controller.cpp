@@ -10,6 +10,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/light.h"
 #include "engine/store/store.h"
+#include "game/state/saved_keys.h"
 #include "game/vehicle/car_audio.h"
 #include "game/vehicle/wheel_visuals.h"
 
@@ -59,7 +60,7 @@ float CarController::topSpeedShare() const {
 void CarController::start() {
   if (SceneObject* lights = nightLights.get()) {
     Store* store = engine().service<Store>();
-    lights->setActive(store && store->getInt("NightMode", 0) == 3);
+    lights->setActive(keys::isYes(keys::get(store, keys::NightMode)));
   }
 
   audioCar = gameObject().getComponent<CarAudio>();

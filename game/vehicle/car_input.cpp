@@ -11,6 +11,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui_image.h"
 #include "game/level/level_links.h"
+#include "game/state/saved_keys.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/steering_wheel.h"
 
@@ -72,7 +73,7 @@ Task CarInput::StartSequence() {
   if (SceneObject* h = helperArrow.get()) h->setActive(false);
   controllType = 0;
   Store* store = engine().service<Store>();
-  applyMode(store ? store->getInt("Controll", 0) : 0);
+  applyMode(keys::get(store, keys::Controll));
   co_await WaitForSeconds{0.3f};
   SceneObject* player = engine().findWithTag("Player");
   carController = player ? player->getComponent<CarController>() : nullptr;

@@ -3,11 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/store.h"
+#include "game/state/saved_keys.h"
 
 using namespace bp;
 
 void ControllSelection::SelectControl(int id) {
-  if (Store* store = engine().service<Store>()) store->setInt("Controll", id);
+  keys::set(engine().service<Store>(), keys::Controll, id);
 }
 
 void ControllSelection::SetFalse(SceneObject* target) {

@@ -4,7 +4,8 @@
 
 namespace bp::test {
 
-std::string fixturesDir() { return std::string(BAYPARK_SOURCE_DIR) + "/tests/fixtures"; }
+std::string sourceDir() { return BAYPARK_SOURCE_DIR; }
+std::string fixturesDir() { return sourceDir() + "/tests/fixtures"; }
 
 std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o) {
   RuntimeConfig rc;

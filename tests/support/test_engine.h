@@ -24,6 +24,8 @@ std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o = {});
 
 // The folder with fixture scenes and templates (tests/fixtures).
 std::string fixturesDir();
+// The repository's root folder.
+std::string sourceDir();
 
 // Builds a scene from JSON text (a raw string in the test); fails the test on a load error.
 void loadScene(Engine& e, const std::string& json, const std::string& name = "Test");

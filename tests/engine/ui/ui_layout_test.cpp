@@ -126,6 +126,49 @@ TEST_F(UiTest, SpriteIsDrawnWithItsTextureOffset) {
   EXPECT_EQ(q.uvs[2], Vec2(1.5f, 0));
 }
 
+// A rounded panel: a 64 px picture with 24 px corners, nine-sliced over rects larger and
+// smaller than its two borders.
+struct SliceCase {
+  float width, height, borderScale;
+  float corner;  // expected corner size on screen
+  size_t quads;  // empty middle strips are left out
+};
+
+class NineSlice : public UiTest, public ::testing::WithParamInterface<SliceCase> {};
+
+TEST_P(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
+  const SliceCase c = GetParam();
+  auto tex = std::make_shared<Texture>();
+  tex->name = "ui/panel.png";
+  tex->image = std::make_shared<Image>();
+  tex->image->width = tex->image->height = 64;
+  tex->image->rgba.assign(64 * 64 * 4, 255);
+  engine->assets().put<Texture>("ui/panel.png", tex);
+  load(R"({"objects": [{"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+    "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 50], "sizeDelta": [)" +
+       std::to_string(c.width) + ", " + std::to_string(c.height) + R"(]},
+    {"type": "UiImage", "sprite": "ui/panel.png", "border": [24, 24, 24, 24], "borderScale": )" +
+       std::to_string(c.borderScale) + "}]}]}");
+  step(*engine);
+  const auto& quads = ui.overlay().quads();
+  ASSERT_EQ(quads.size(), c.quads);
+  // Bottom-left corner first: its picture is the picture's bottom-left 24 px.
+  const OverlayQuad& bl = quads[0];
+  expectNear(Vec3(bl.corners[0], 0), {100, 50}, "corner origin");
+  expectNear(Vec3(bl.corners[2], 0), {100 + c.corner, 50 + c.corner}, "corner size");
+  expectNear(Vec3(bl.uvs[0], 0), {0, 1}, "corner uv bottom-left");
+  expectNear(Vec3(bl.uvs[2], 0), {24.0f / 64, 1 - 24.0f / 64}, "corner uv top-right");
+  // The last quad is the top-right corner, ending at the rect's own corner.
+  expectNear(Vec3(quads.back().corners[2], 0), {100 + c.width, 50 + c.height}, "rect top-right");
+  expectNear(Vec3(quads.back().uvs[2], 0), {1, 0}, "top-right uv");
+  for (const OverlayQuad& q : quads) EXPECT_EQ(q.image, tex->image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NineSlice,
+                         ::testing::Values(SliceCase{300, 200, 1, 24, 9},     // roomy: corners as drawn
+                                           SliceCase{300, 200, 0.5f, 12, 9},  // half-size border
+                                           SliceCase{40, 40, 1, 20, 4}));     // smaller than two borders: shrunk to fit
+
 TEST_F(UiTest, SpriteWithoutPixelsDrawsPlainColourAndSaysSo) {
   auto tex = std::make_shared<Texture>();
   tex->name = "textures/broken.png";

@@ -30,7 +30,7 @@ TEST_P(ChaseReload, LoadsTheSceneOnceMoreUnlessItIsTheReloadedCopy) {
   ASSERT_TRUE(engine->scenes().loadNow("ChaseReload").ok);
   step(*engine, 30);
   EXPECT_EQ(engine->log().count("scene ChaseReload"), c.sceneLoads) << c.what;
-  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), SmoothFollow::kLoadedDone) << c.what;
+  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), 7) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ChaseReload,
@@ -43,14 +43,14 @@ TEST(ChaseReloadToggle, AlternatesWithEveryEntry) {
   ASSERT_TRUE(engine->scenes().loadNow("ChaseReload").ok);
   EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), 0);  // nothing before the first frame
   step(*engine);
-  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), SmoothFollow::kLoadedReloaded);
+  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), 3);
   step(*engine);
-  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), SmoothFollow::kLoadedDone);
+  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), 7);
   // The next entry (from a menu, say) goes round once more.
   engine->scenes().load("ChaseReload");
   step(*engine, 3);
   EXPECT_EQ(engine->log().count("scene ChaseReload"), 4);
-  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), SmoothFollow::kLoadedDone);
+  EXPECT_EQ(storeOf(*engine).getInt("Loaded", 0), 7);
 }
 
 // --- the saved resolution preset ---
@@ -66,7 +66,7 @@ class ChaseResolution : public ::testing::TestWithParam<ResolutionCase> {};
 TEST_P(ChaseResolution, AppliesOnlyTheThreePresets) {
   const ResolutionCase c = GetParam();
   auto engine = makeEngine();
-  storeOf(*engine).setInt("Loaded", SmoothFollow::kLoadedReloaded);
+  storeOf(*engine).setInt("Loaded", 3);
   if (c.saved) storeOf(*engine).setInt("Resolution", c.saved);
   loadScene(*engine, R"({"objects": [{"name": "Cam",
     "components": [{"type": "Camera", "aspect": 0}, {"type": "SmoothFollow"}]}]})");
@@ -99,7 +99,7 @@ class ChaseFollow : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = makeEngine();
-    storeOf(*engine).setInt("Loaded", SmoothFollow::kLoadedReloaded);
+    storeOf(*engine).setInt("Loaded", 3);
     loadScene(*engine, kChase);
     car = engine->scene().find("Car");
     cam = engine->scene().find("Cam");
@@ -151,7 +151,7 @@ TEST_F(ChaseFollow, KeepsItsYawWhileTheVehicleTurnsOnTheSpot) {
 // `seconds` at `fps` frames a second.
 float chaseYawAfter(double seconds, int fps) {
   auto engine = makeEngine();
-  engine->service<Store>()->setInt("Loaded", SmoothFollow::kLoadedReloaded);
+  engine->service<Store>()->setInt("Loaded", 3);
   loadScene(*engine, R"({"objects": [
     {"name": "Car", "tag": "Player", "rotation": [0, 90, 0], "components": [{"type": "Rigidbody",
       "useGravity": false, "drag": 0, "angularDrag": 0, "velocity": [15, 0, 0]}]},

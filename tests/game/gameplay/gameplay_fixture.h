@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/store.h"
+#include "game/frontend/level_selection.h"
 #include "tests/support/test_engine.h"
 
 namespace gameplay_test {
@@ -31,9 +32,11 @@ inline const nlohmann::json& description() {
 
 inline const std::string kVehicles[] = {"Car0", "Car1", "Car2", "Bus0", "Bus1", "Truck0", "Truck1"};
 
-// A headless engine that has entered "GamePlay" with the given saved level and vehicle, as the
-// reloaded copy ("Loaded" 3, so the chase camera does not reload it again).
+// A headless engine that has entered "GamePlay" from the parking grid (its mode flag set) with
+// the given saved level and vehicle, as the reloaded copy ("Loaded" 3, so the chase camera does
+// not reload it again).
 inline std::unique_ptr<bp::Engine> enterGamePlay(int level, int car) {
+  LevelSelection::levelParking = true;
   auto e = bp::test::makeEngine();
   bp::Store* store = e->service<bp::Store>();
   store->setInt("Currentlevel", level);

@@ -21,15 +21,6 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-// Where the rear axle stops: the nose 0.6 m short of the bay's front line.
-Waypoint stopPoint(const nlohmann::json& bay, SceneObject& vehicle, float rearAxleZ) {
-  const float yaw = glm::radians(bay[2].get<float>());
-  const Vec2 fwd(std::sin(yaw), std::cos(yaw));
-  const float noseZ = vehicle.transform().find("Markers/Front")->localPosition().z;
-  const float along = bay[4].get<float>() / 2 - 0.6f - noseZ + rearAxleZ;
-  return {bay[0].get<float>() + fwd.x * along, bay[1].get<float>() + fwd.y * along, false};
-}
-
 class LevelWin : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
@@ -46,12 +37,7 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   ParkingManager* manager = e->findWithTag("Manager")->getComponent<ParkingManager>();
   ASSERT_NE(manager, nullptr);
 
-  std::vector<Waypoint> path;
-  for (const auto& w : desc["drive"]["path"]) path.push_back({w[0].get<float>(), w[1].get<float>(), w[2] == "r"});
-  const float rearZ = (controller->Wheel_Colliders[2]->transform().localPosition().z);
-  Waypoint stop = stopPoint(desc["bay"], *vehicle, rearZ);
-  stop.reverse = desc["drive"].contains("final") ? desc["drive"]["final"] == "r" : path.back().reverse;
-  path.push_back(stop);
+  std::vector<Waypoint> path = levelPath(desc, *controller);
   Autopilot pilot(*controller, path, car >= 3);
 
   const int limit = 60 * 120;

@@ -50,6 +50,25 @@ TEST_F(ParkingManagerTest, WinsOneSecondAfterTheVehicleCameToStandAndOnlyOnce) {
   EXPECT_EQ(store.getInt("Coins"), 13);
 }
 
+// A win at the top of the int range keeps every counter there instead of wrapping negative.
+TEST_F(ParkingManagerTest, AWinAtTheTopOfTheRangeSaturatesEveryCounter) {
+  constexpr int kTop = 2147483647;
+  store.setInt("Coins", kTop);
+  store.setInt("cash", kTop - 50);
+  store.setInt("Currentlevel", kTop);
+  store.setInt("CarLevelID", kTop - 1);
+  store.setInt("CarLevelNum", kTop);
+  LevelSelection::levelParking = true;
+  load();
+  park(true);
+  step(*e, 21, kDt);
+  ASSERT_TRUE(view.manager().FinisheD);
+  EXPECT_EQ(store.getInt("Coins"), kTop);
+  EXPECT_EQ(store.getInt("cash"), kTop);
+  EXPECT_EQ(store.getInt("Currentlevel"), kTop);
+  EXPECT_EQ(store.getInt("CarLevelNum"), kTop);
+}
+
 TEST_F(ParkingManagerTest, LeavingAfterHalfASecondCancelsAndReenteringHoldsAfresh) {
   load();
   park(true);

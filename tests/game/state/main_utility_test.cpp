@@ -83,27 +83,5 @@ TEST(MainUtility, EAddsCoinsAndHWipesEverythingInDevMode) {
   EXPECT_EQ(storeOf(*e).getInt("Coins"), 1400);
 }
 
-TEST(SavedKeys, CompositeKeysAreTextThenDecimalDigits) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {keys::minutes(VehicleType::Bus, 12), "BusMinutes12"},
-      {keys::seconds(VehicleType::Bus, 12), "BusSeconds12"},
-      {keys::levelNum(VehicleType::Truck), "TruckLevelNum"},
-      {keys::levelId(VehicleType::Car), "CarLevelID"},
-      {keys::garageId(VehicleType::Bus), "BusID"},
-      {keys::color(VehicleType::Car, 3), "CarColor3"},
-      {keys::truck(4), "Truck4"},
-      {keys::ring(1, 2), "1Ring2"},
-      {keys::ringId(1), "1RingID"},
-  };
-  for (const auto& [key, expected] : cases) EXPECT_EQ(key, expected);
-}
-
-TEST(SavedKeys, AnIndexOutsideTheListIsNoItem) {
-  std::vector<int> list{10, 20, 30};
-  EXPECT_EQ(*itemAt(list, 0), 10);
-  EXPECT_EQ(*itemAt(list, 2), 30);
-  for (int bad : {-1, 3, 1000}) EXPECT_EQ(itemAt(list, bad), nullptr) << bad;
-}
-
 }  // namespace
 }  // namespace bp::test

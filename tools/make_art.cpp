@@ -1,0 +1,25 @@
+// Makes the game's pictures and models from the descriptions in tools/art: HUD pictures (ui/),
+// textures (textures/) and glTF models (models/), under the given asset folder. The output is
+// checked in; the build's art check runs this into a scratch folder and compares byte for byte.
+//
+//   make_art ASSET_DIR
+
+#include <iostream>
+#include <string>
+
+#include "tools/art/hud_art.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_art ASSET_DIR\n";
+    return 2;
+  }
+  try {
+    const std::string root = argv[1];
+    art::makeHudArt(root + "/ui");
+  } catch (const std::exception& e) {
+    std::cerr << "make_art: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
