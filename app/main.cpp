@@ -7,7 +7,8 @@
 
 #include "app/options.h"
 #include "app/runtime.h"
-#include "app/window_runner.h"
+#include "app/runner.h"
+#include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "engine/ui/script_player.h"
 
@@ -18,12 +19,6 @@ std::string firstScene(bp::Engine& engine, const bp::Options& o) {
   for (const char* name : {"Splash", "GamePlay", "TestScene"})
     if (engine.scenes().exists(name)) return name;
   return "GamePlay";
-}
-
-int runHeadless(bp::Engine& engine, const bp::Options& o) {
-  const int frames = o.frames < 0 ? 600 : o.frames;
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(o.dt);
-  return 0;
 }
 
 }  // namespace
@@ -68,10 +63,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  bp::Platform& platform = *engine->service<bp::Platform>();
+  if (!o.headless && !platform.hasGpu()) {
+    std::fprintf(stderr, "baypark: no GL ES 3 context (window or offscreen); see the log, or use --headless\n");
+    return 2;
+  }
+  std::optional<int> frames;
+  if (!bp::frameLimit(o, platform.hasWindow(), *script, frames, error)) {
+    std::fprintf(stderr, "baypark: %s\n", error.c_str());
+    return 2;
+  }
+
   const std::string scene = firstScene(*engine, o);
   if (!engine->scenes().loadNow(scene)) return 1;
 
-  const int status = o.headless ? runHeadless(*engine, o) : bp::runWindowed(*engine, o);
+  const int status = bp::runFrames(*engine, o, frames);
 
   bp::Store& store = bp::storeOf(*engine);
   store.flush();

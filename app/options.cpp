@@ -33,7 +33,7 @@ std::string optionsHelp() {
   --frame-cap FPS         at most 30 or 60 frames a second (default: the display's vsync)
   --script FILE           scripted input, one command a line (docs/script.md)
   --headless              no window, GPU or sound: fixed frame time, input from --script
-  --frames N              headless: run N frames, then quit
+  --frames N              run N frames, then quit (headless without it: until the script's quit)
   --dt SECONDS            headless: frame time (default 1/60)
   --dump-store            at exit, print the whole store as one JSON object
   --help                  this text
@@ -122,6 +122,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs a GPU; it cannot go with --headless";
+    return std::nullopt;
   }
   return o;
 }

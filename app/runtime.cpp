@@ -7,8 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/offscreen_surface.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
@@ -37,36 +37,40 @@ std::filesystem::path defaultDataDir() {
 
 namespace {
 
-bool addGraphicsSurface(Engine& engine, const RuntimeConfig& config) {
+// The SDL window when there is a display (and one is wanted), otherwise the headless backend,
+// drawing offscreen when a GPU is wanted and EGL can make a context.
+Platform& addPlatform(Engine& engine, const RuntimeConfig& config) {
   Log& log = engine.log();
   std::string error;
-  if (!config.offscreen) {
+  if (config.render && !config.offscreen) {
     WindowConfig wc;
     wc.width = config.width;
     wc.height = config.height;
     wc.vsync = config.vsync;
-    if (auto w = SdlWindow::create(wc, error)) {
-      SdlWindow& win = engine.addSubsystem(std::move(w));
-      engine.provide<GraphicsSurface>(&win);
-      win.syncScreen(engine);
+    if (auto w = SdlPlatform::create(engine, wc, error)) {
+      Platform& p = engine.addSubsystem(std::move(w));
+      engine.provide<Platform>(&p);
+      p.readScreen(engine.screen());  // the window's real size before the first scene
       log.write("renderer: window " + std::to_string(engine.screen().width) + "x" +
-                std::to_string(engine.screen().height) + " on " + win.glRendererName());
-      return true;
+                std::to_string(engine.screen().height) + " on " + Platform::glRendererName());
+      return p;
     }
     log.write("renderer: no window (" + error + "); rendering offscreen");
   }
-  auto s = OffscreenSurface::create(error);
-  if (!s) {
-    log.write("renderer: no offscreen GL ES 3 context (" + error + "); drawing nothing");
-    return false;
+  std::unique_ptr<OffscreenSurface> surface;
+  if (config.render) {
+    surface = OffscreenSurface::create(error);
+    if (!surface) log.write("renderer: no offscreen GL ES 3 context (" + error + "); drawing nothing");
   }
-  OffscreenSurface& surface = engine.addSubsystem(std::move(s));
-  engine.provide<GraphicsSurface>(&surface);
+  const bool gpu = surface != nullptr;
+  Platform& p = engine.addSubsystem(std::make_unique<HeadlessPlatform>(engine, std::move(surface)));
+  engine.provide<Platform>(&p);
   engine.screen().width = config.width > 0 ? config.width : 1280;
   engine.screen().height = config.height > 0 ? config.height : 720;
-  log.write("renderer: offscreen " + std::to_string(engine.screen().width) + "x" +
-              std::to_string(engine.screen().height) + " on " + surface.glRendererName());
-  return true;
+  if (gpu)
+    log.write("renderer: offscreen " + std::to_string(engine.screen().width) + "x" +
+              std::to_string(engine.screen().height) + " on " + Platform::glRendererName());
+  return p;
 }
 
 }  // namespace
@@ -87,10 +91,9 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   registerRenderTypes(engine->types());
 
   // Subsystem order is frame order within each step: the platform's events and the script feed
-  // Input before Input turns them into the frame's state; the store flushes last. The graphics
-  // surface comes first, so that its GL context is the last thing to go.
-  bool gpu = false;
-  if (config.render) gpu = addGraphicsSurface(*engine, config);
+  // Input before Input turns them into the frame's state; the store flushes last. The platform
+  // comes first, so that its GL context is the last thing to go.
+  const bool gpu = addPlatform(*engine, config).hasGpu();
   engine->addSubsystem(std::make_unique<ScriptPlayer>());
   engine->addSubsystem(std::make_unique<Input>());
   engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));

@@ -29,7 +29,7 @@ void Audio::removeSource(AudioSource& s, int voice) {
   if (voice) backend_->destroyVoice(voice);
 }
 
-void Audio::render(Engine& engine) {
+void Audio::afterLateUpdate(Engine& engine) {
   for (AudioSource* s : sources_) {
     if (!s->voice()) continue;
     VoiceParams p;

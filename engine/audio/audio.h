@@ -29,7 +29,7 @@ class Audio : public Subsystem {
   int addSource(AudioSource& s);
   void removeSource(AudioSource& s, int voice);
 
-  void render(Engine& engine) override;
+  void afterLateUpdate(Engine& engine) override;
   void applicationPaused(Engine&, bool paused) override { backend_->setPaused(paused); }
 
  private:

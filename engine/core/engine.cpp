@@ -109,6 +109,7 @@ void Engine::frame(double rawSeconds) {
       time_.endFixedStep();
     }
     if (debt < 0) debt = 0;
+    for (auto& s : subsystems_) s->afterPhysics(*this);
   }
 
   // 4. Update.
@@ -120,6 +121,7 @@ void Engine::frame(double rawSeconds) {
 
   // 6. Late update.
   forEachRunnable([&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+  for (auto& s : subsystems_) s->afterLateUpdate(*this);
 
   // 7. Render.
   for (auto& s : subsystems_) s->render(*this);

@@ -1,24 +1,29 @@
 #pragma once
 // The engine: clocks, scenes, objects, sequences and the subsystems, run one frame at a time.
 //
-// The order of one frame (Engine::frame), kept true here and nowhere else:
+// The order of one frame (Engine::frame), kept true here and nowhere else. In brackets, the
+// Subsystem hook that runs at that place and who uses it:
 //
-//   1. Platform events: each subsystem's pollEvents (input state: touches, keys pressed and
-//      released this frame, accelerometer, axes), then dispatchPointerEvents (UI elements).
+//   1. Platform events [pollEvents]: the platform's event pump (window, touches, keys, gamepads,
+//      focus; a requested resolution is applied), the script's input, then Input makes the
+//      frame's state (touches, keys pressed and released this frame, accelerometer, axes).
+//      Then pointer events to UI elements [dispatchPointerEvents: the UI].
 //   2. Pending starts: components that became active since the last frame get start() before
 //      their first update. (Awake and enable ran when they appeared.)
 //   3. Physics: while the scaled time owed to physics holds a fixed step (0.02 s): fixedUpdate of
-//      every component, then each subsystem's fixedStep (one Bullet step, then its buffered
-//      trigger enter/stay/exit and collision-begin events).
+//      every component, then [fixedStep: physics] one Bullet step and its buffered trigger
+//      enter/stay/exit and collision-begin events. Then, once, stepped or not [afterPhysics:
+//      physics interpolation]: interpolated bodies take the pose between their last two steps.
 //   4. update() of every enabled, started component on an active object.
 //   5. Sequences waiting for the next frame or whose wait ran out resume; due delayed calls run.
-//   6. lateUpdate().
-//   7. Render: each subsystem's render (cameras in depth order, visibility events, image effects,
-//      then the UI layer).
+//   6. lateUpdate(). Then [afterLateUpdate: the audio update] sources and the listener take the
+//      frame's final poses, volumes and pitches.
+//   7. Render [render]: cameras in depth order, visibility events, image effects (the renderer),
+//      then the UI layer (the UI).
 //   8. Sequences waiting for the end of the frame resume.
 //   9. Deferred destruction; a requested scene change happens here (the old scene is torn down,
 //      the new one built; its components start next frame).
-//  10. Each subsystem's endFrame (the store flushes what changed, at most about once a second).
+//  10. [endFrame: the store] the store flushes what changed, at most about once a second.
 //
 // Game time is scaled by the time scale; at 0 the physics, the game clock, game-time sequences and
 // delayed calls stand still while real-time waits and the UI go on. The frame time is capped at

@@ -1,7 +1,7 @@
 #pragma once
-// A subsystem plugs one part of the engine (input, physics, rendering, audio, UI, the store) into
-// the frame. Each hook is called at its place in Engine::frame(), for the subsystems in the order
-// they were added.
+// A subsystem plugs one part of the engine (the platform, input, physics, rendering, audio, UI,
+// the store) into the frame. Each hook is named for its place in Engine::frame() (the order is in
+// engine.h) and is called for the subsystems in the order they were added.
 
 namespace bp {
 
@@ -12,13 +12,18 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
 
-  // Frame step 1: read the platform's events into the input state...
+  // Frame step 1: the event pump (the platform's events, the script), then the input state...
   virtual void pollEvents(Engine&) {}
   // ...then deliver pointer events to UI elements.
   virtual void dispatchPointerEvents(Engine&) {}
   // Frame step 3, once per fixed step after the components' fixedUpdate: step the simulation and
   // deliver its buffered events.
   virtual void fixedStep(Engine&, float dt) {}
+  // End of frame step 3, once per frame whether a step ran or not (not while the application is
+  // paused): the bodies' poses interpolated between the last two steps.
+  virtual void afterPhysics(Engine&) {}
+  // End of frame step 6, when every object has its final pose of the frame: the audio update.
+  virtual void afterLateUpdate(Engine&) {}
   // Frame step 7: draw (cameras, visibility, image effects, then the UI layer).
   virtual void render(Engine&) {}
   // Frame step 10, after deferred destruction and scene changes.

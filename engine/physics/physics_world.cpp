@@ -555,8 +555,6 @@ void PhysicsWorld::fixedStep(Engine& engine, float dt) {
   I.world.stepSimulation(dt, 0, dt);
   writeBack(I, engine.log());
   deliverStepEvents(I, engine);
-  const double debt = engine.time().physicsDebt();
-  if (debt < Time::kFixedStep - 1e-9) writeInterpolated(I, static_cast<float>(debt / Time::kFixedStep));
 }
 
 void PhysicsWorld::stepBulletOnly(float dt) {
@@ -564,8 +562,7 @@ void PhysicsWorld::stepBulletOnly(float dt) {
   impl_->world.stepSimulation(dt, 0, dt);
 }
 
-void PhysicsWorld::pollEvents(Engine& engine) {
-  if (engine.applicationPaused()) return;
+void PhysicsWorld::afterPhysics(Engine& engine) {
   const double debt = engine.time().physicsDebt();
   if (debt < Time::kFixedStep - 1e-9) writeInterpolated(*impl_, static_cast<float>(debt / Time::kFixedStep));
 }

@@ -59,7 +59,7 @@ class PhysicsWorld : public Subsystem {
   // One Bullet step of the same world and nothing else (no transforms, forces, wheels or events):
   // the baseline the benchmark compares fixedStep with.
   void stepBulletOnly(float dt);
-  void pollEvents(Engine& engine) override;
+  void afterPhysics(Engine& engine) override;
 
   // --- used by the components ---
   void add(Collider& c);

@@ -6,18 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/graphics_surface.h"
-
 namespace bp {
 
-class OffscreenSurface : public GraphicsSurface {
+class OffscreenSurface {
  public:
   // nullptr with `error` set when no context can be made.
   static std::unique_ptr<OffscreenSurface> create(std::string& error);
-  ~OffscreenSurface() override;
-
-  bool offscreen() const override { return true; }
-  void present(Renderer&) override {}
+  ~OffscreenSurface();
+  OffscreenSurface(const OffscreenSurface&) = delete;
+  OffscreenSurface& operator=(const OffscreenSurface&) = delete;
 
  private:
   OffscreenSurface() = default;

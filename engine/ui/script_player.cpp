@@ -148,6 +148,29 @@ bool ScriptPlayer::load(const std::string& text, const std::string& file, const 
   commands_ = std::move(parsed);
   moves_.clear();
   next_ = 0;
+  file_ = file;
+  return true;
+}
+
+std::optional<uint64_t> ScriptPlayer::quitFrame() const {
+  for (const Command& c : commands_)
+    if (c.kind == Kind::Quit) return c.frame;
+  return std::nullopt;
+}
+
+bool ScriptPlayer::checkReachable(std::optional<uint64_t> frames, std::string& error) const {
+  const std::optional<uint64_t> quit = quitFrame();
+  for (const Command& c : commands_) {
+    const std::string where = file_ + ":" + std::to_string(c.line) + ": frame " + std::to_string(c.frame);
+    if (frames && c.frame >= *frames) {
+      error = where + " comes after the run's last frame (--frames " + std::to_string(*frames) + ")";
+      return false;
+    }
+    if (quit && c.frame > *quit) {
+      error = where + " comes after the script's quit at frame " + std::to_string(*quit);
+      return false;
+    }
+  }
   return true;
 }
 

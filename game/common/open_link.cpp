@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/platform.h"
+
 namespace {
 
 constexpr size_t kMaxAddress = 2048;
@@ -16,9 +18,12 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-// Hands a checked address to the platform.
+// Hands a checked address to the platform (a headless run logs "open URL ADDRESS").
 void platformOpen(bp::Engine& engine, std::string_view address) {
-  engine.log().write("open URL " + std::string(address));
+  if (auto* platform = engine.service<bp::Platform>())
+    platform->openUrl(address);
+  else
+    engine.log().write("open URL " + std::string(address));
 }
 
 // The address as a log line may show it: control characters as "?", so that a refused address

@@ -1,5 +1,6 @@
 #include "game/common/scene_change.h"
 
+#include "engine/platform/platform.h"
 #include "game/common/engine_links.h"
 
 bool loadSceneBehind(bp::Engine& engine, const bp::Ref<bp::SceneObject>& loading, const std::string& name) {
@@ -10,4 +11,11 @@ bool loadSceneBehind(bp::Engine& engine, const bp::Ref<bp::SceneObject>& loading
   showObject(loading, true);
   engine.scenes().load(name);
   return true;
+}
+
+void quitGame(bp::Engine& engine) {
+  if (auto* platform = engine.service<bp::Platform>())
+    platform->quit();
+  else
+    engine.requestQuit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Leaving a screen: the loading overlay goes up and the next scene is asked for. A name that is
+// Leaving a screen (or the game): the loading overlay goes up and the next scene is asked for. A name that is
 // no scene is logged by the scene manager and nothing else happens, so the player stays on a
 // working screen instead of behind an overlay that never goes away.
 
@@ -11,3 +11,6 @@
 
 // True when the scene exists and its load was asked for.
 bool loadSceneBehind(bp::Engine& engine, const bp::Ref<bp::SceneObject>& loading, const std::string& name);
+
+// Quits the game the platform's way: the saved state is written to disk first.
+void quitGame(bp::Engine& engine);

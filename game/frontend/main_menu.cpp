@@ -8,7 +8,7 @@
 
 void MainMenu::LoadLevel(const std::string& name) { loadSceneBehind(engine(), Loading, name); }
 
-void MainMenu::Exit() { engine().requestQuit(); }
+void MainMenu::Exit() { quitGame(engine()); }
 
 void ReadTotalCoins::start() {
   bp::Store* store = engine().service<bp::Store>();

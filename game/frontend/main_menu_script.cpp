@@ -68,7 +68,7 @@ void MainMenuScript::AllButtonHandlerFunction(const std::string& Name) {
     if (ad) ad->HideMRec();
     showObject(SettingPanel, false);
   } else if (Name == "Exityes") {
-    engine().requestQuit();
+    quitGame(engine());
   } else if (Name == "Exitno") {
     if (ad) ad->HideMRec();
     showObject(ExitPanel, false);

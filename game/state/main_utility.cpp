@@ -113,4 +113,4 @@ void MainUtility::ToggleObject(bp::SceneObject* target) { toggleShown(bp::Ref<bp
 
 void MainUtility::LoadLevel(const std::string& name) { loadSceneBehind(engine(), Loading, name); }
 
-void MainUtility::Exit() { engine().requestQuit(); }
+void MainUtility::Exit() { quitGame(engine()); }

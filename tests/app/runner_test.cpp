@@ -94,4 +94,40 @@ TEST_F(Runner, BadInputExitsNonZeroWithAClearMessage) {
   }
 }
 
+// Without --frames a headless run goes on until the script's quit, past any fixed count; a
+// script line the run would never reach is an error before the first frame, never dropped.
+TEST_F(Runner, HeadlessRunsUntilTheScriptsQuitAndRefusesLinesItWouldNeverReach) {
+  auto script = [&](const std::string& name, const std::string& text) {
+    const auto file = dir / name;
+    std::ofstream(file) << text;
+    return file.string();
+  };
+  // Frame 900 runs: its tap of a missing element is logged and fails the run.
+  const std::string late = script("late.script", "at 900 tap NoSuchElement\nat 901 quit\n");
+  Outcome r = run(common() + " --scene FixtureB --script " + late);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("script line 1: no UI element 'NoSuchElement'"), std::string::npos) << r.out;
+
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"", "--headless needs --frames N, or a --script that ends with quit"},
+      {" --script " + script("noquit.script", "at 3 key a down\n"),
+       "--headless needs --frames N, or a --script that ends with quit"},
+      {" --frames 5 --script " + script("past.script", "at 2 key a down\nat 5 key a up\n"),
+       "past.script:2: frame 5 comes after the run's last frame (--frames 5)"},
+      {" --script " + script("afterquit.script", "at 10 quit\nat 11 key a up\n"),
+       "afterquit.script:2: frame 11 comes after the script's quit at frame 10"},
+  };
+  for (const Case& c : cases) {
+    Outcome bad = run(common() + " --scene FixtureB" + c.args);
+    EXPECT_EQ(bad.status, 2) << c.args << "\n" << bad.out;
+    EXPECT_NE(bad.out.find(c.message), std::string::npos) << c.args << "\n" << bad.out;
+  }
+  // The frame of the quit itself still runs its other lines.
+  Outcome same = run(common() + " --scene FixtureB --script " + script("same.script", "at 4 quit\nat 4 key a down\n"));
+  EXPECT_EQ(same.status, 0) << same.out;
+}
+
 }  // namespace

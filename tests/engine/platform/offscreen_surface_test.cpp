@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/offscreen_surface.h"
+#include "engine/platform/platform.h"
 
 namespace bp {
 namespace {
@@ -12,8 +13,7 @@ TEST(OffscreenSurface, MakesAGlEs3ContextWithoutADisplay) {
   auto s = OffscreenSurface::create(error);
   // No silent skip: a machine without Mesa's EGL fails here, saying why.
   ASSERT_TRUE(s) << error;
-  EXPECT_TRUE(s->offscreen());
-  EXPECT_NE(s->glRendererName().find("OpenGL ES 3"), std::string::npos) << s->glRendererName();
+  EXPECT_NE(Platform::glRendererName().find("OpenGL ES 3"), std::string::npos) << Platform::glRendererName();
   // A second one (tests make many engines) works as well once the first is gone.
   s.reset();
   auto again = OffscreenSurface::create(error);

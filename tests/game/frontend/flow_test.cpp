@@ -17,16 +17,14 @@
 #include "game/ads/ad_manager.h"
 #include "game/frontend/level_city.h"
 #include "game/frontend/level_selection.h"
-#include "game/level/parking_level.h"
-#include "game/vehicle/car_controller.h"
-#include "tests/game/gameplay/autopilot.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
+#include "tests/game/gameplay/level_drive.h"
 #include "tests/support/test_engine.h"
 
 namespace bp::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+using gameplay_test::kDt;
 
 class Flow : public ::testing::Test {
  protected:
@@ -120,18 +118,8 @@ TEST_F(Flow, ANewPlayerGoesFromTheSplashThroughTheMenusIntoALevelAndOn) {
   EXPECT_EQ(e->scene().name(), "GamePlay");
 
   // Drive into the bay.
-  SceneObject* vehicle = e->findWithTag("Player");
-  ASSERT_NE(vehicle, nullptr);
-  CarController* car = vehicle->getComponent<CarController>();
-  ParkingManager* manager = e->findWithTag("Manager")->getComponent<ParkingManager>();
-  ASSERT_NE(manager, nullptr);
-  gameplay_test::Autopilot pilot(*car, gameplay_test::levelPath(gameplay_test::description()["levels"][0], *car), false);
-  for (int i = 0; i < 60 * 60 && !manager->FinisheD && !manager->lost(); ++i) {
-    if (!pilot.finished()) pilot.drive();
-    else car->Move(0, 0, 0, 1);
-    e->frame(kDt);
-  }
-  ASSERT_TRUE(manager->FinisheD) << "the first level was not won";
+  const auto drive = gameplay_test::driveLevel(*e, gameplay_test::description()["levels"][0], false);
+  ASSERT_TRUE(drive.won) << "the first level was not won: " << drive.where;
   EXPECT_EQ(get("Coins"), 1403);
   EXPECT_EQ(get("cash"), 100);
   EXPECT_EQ(get("Level"), 2);

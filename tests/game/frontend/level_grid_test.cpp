@@ -44,7 +44,9 @@ int openButtons(Engine& e, int n) {
     const bool unlocked = !e.scene().findByPath("Lock" + std::to_string(i))->activeSelf();
     EXPECT_EQ(interactable, unlocked) << "button " << i << " and its lock disagree";
     // Open buttons are always the first ones.
-    if (interactable) EXPECT_EQ(open++, i) << "button " << i << " opened out of order";
+    if (interactable) {
+      EXPECT_EQ(open++, i) << "button " << i << " opened out of order";
+    }
   }
   return open;
 }

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
@@ -131,23 +129,5 @@ class Autopilot {
   bool stopping_ = false;
   bool done_ = false;
 };
-
-// The path of a level as its description gives it ("drive": vehicle, path, final direction),
-// ending where the rear axle stops: the nose 0.6 m short of the bay's front line.
-inline std::vector<Waypoint> levelPath(const nlohmann::json& desc, CarController& car) {
-  bp::SceneObject& vehicle = car.gameObject();
-  std::vector<Waypoint> path;
-  for (const auto& w : desc["drive"]["path"]) path.push_back({w[0].get<float>(), w[1].get<float>(), w[2] == "r"});
-  const nlohmann::json& bay = desc["bay"];
-  const float rearAxleZ = car.Wheel_Colliders[2]->transform().localPosition().z;
-  const float yaw = glm::radians(bay[2].get<float>());
-  const bp::Vec2 fwd(std::sin(yaw), std::cos(yaw));
-  const float noseZ = vehicle.transform().find("Markers/Front")->localPosition().z;
-  const float along = bay[4].get<float>() / 2 - 0.6f - noseZ + rearAxleZ;
-  Waypoint stop{bay[0].get<float>() + fwd.x * along, bay[1].get<float>() + fwd.y * along, false};
-  stop.reverse = desc["drive"].contains("final") ? desc["drive"]["final"] == "r" : path.back().reverse;
-  path.push_back(stop);
-  return path;
-}
 
 }  // namespace gameplay_test

@@ -5,21 +5,17 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
 #include "game/ads/ad_manager.h"
-#include "game/level/parking_level.h"
+#include "game/frontend/level_selection.h"
 #include "game/level/success.h"
-#include "game/vehicle/car_controller.h"
-#include "tests/game/gameplay/autopilot.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
+#include "tests/game/gameplay/level_drive.h"
 
 using namespace bp;
 using namespace gameplay_test;
 
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 class LevelWin : public ::testing::TestWithParam<int> {};
 
@@ -28,35 +24,17 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   ASSERT_LT(level, static_cast<int>(description()["levels"].size())) << "the description lost a level";
   const nlohmann::json& desc = description()["levels"][level];
   const int car = desc["drive"]["vehicle"];
+  // Picked in the parking grid, which sets its run-wide flag; cleared again afterwards.
+  LevelSelection::levelParking = true;
+  struct Clear {
+    ~Clear() { LevelSelection::levelParking = false; }
+  } clear;
   auto e = enterGamePlay(level, car);
-  bp::test::step(*e, 30, kDt);  // the controller has placed the vehicle; the input would find it now
+  bp::test::step(*e, 1, kDt);
   SceneObject* vehicle = e->findWithTag("Player");
   ASSERT_NE(vehicle, nullptr);
   ASSERT_EQ(vehicle->name(), kVehicles[car]);
-  CarController* controller = vehicle->getComponent<CarController>();
-  ParkingManager* manager = e->findWithTag("Manager")->getComponent<ParkingManager>();
-  ASSERT_NE(manager, nullptr);
-
-  std::vector<Waypoint> path = levelPath(desc, *controller);
-  Autopilot pilot(*controller, path, car >= 3);
-
-  const int limit = 60 * 120;
-  int frames = 0;
-  for (; frames < limit && !manager->FinisheD && !manager->destroyPending() && !manager->lost(); ++frames) {
-    if (!pilot.finished()) pilot.drive();
-    else controller->Move(0, 0, 0, 1);
-    e->frame(kDt);
-  }
-  const Vec3 p = vehicle->transform().position();
-  EXPECT_TRUE(manager->FinisheD) << "level " << level + 1 << " not won after " << frames / 60.0 << " s; vehicle at "
-                                 << p.x << ", " << p.z << " yaw " << vehicle->transform().eulerAngles().y << " pilot done " << pilot.finished()
-                                 << " hits " << manager->CollisionCount << " front " << manager->tFront << " back " << manager->tBack;
-  EXPECT_EQ(manager->CollisionCount, 0);
-  if (desc.contains("time")) {
-    const float budget = desc["time"][1].get<float>() + 59.0f * desc["time"][0].get<float>();
-    EXPECT_LT(frames / 60.0f, budget) << "level " << level + 1;
-  }
-  std::printf("level %d ended after %.1f s\n", level + 1, frames / 60.0);
+  expectCleanWin(driveLevel(*e, desc, car >= 3), desc, "level " + std::to_string(level + 1));
 
   // "GamePlay" plays in parking mode: the win points "Currentlevel" at the next level, and the
   // win panel's Continue starts it.

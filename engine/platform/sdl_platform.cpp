@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl_platform.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 
 namespace bp {
 
-struct SdlWindow::Impl {
+struct SdlPlatform::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
   bool pausedByFocus = false;
@@ -62,7 +62,9 @@ GamepadState padState(SDL_GameController* c) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config, std::string& error) {
+SdlPlatform::SdlPlatform(Engine& engine) : Platform(engine) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(Engine& engine, const WindowConfig& config, std::string& error) {
   // Touches and the mouse are fed apart: the input state makes the mouse touch 0 itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -80,7 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config, std::st
     error = "no display (SDL video driver '" + driver + "')";
     return nullptr;
   }
-  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  std::unique_ptr<SdlPlatform> w(new SdlPlatform(engine));
   w->impl_ = std::make_unique<Impl>();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -110,7 +112,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config, std::st
   return w;
 }
 
-SdlWindow::~SdlWindow() {
+SdlPlatform::~SdlPlatform() {
   if (!impl_) return;
   for (auto* p : impl_->pads)
     if (p) SDL_GameControllerClose(p);
@@ -119,31 +121,36 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
+void SdlPlatform::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(impl_->window, &w, &h); }
 
-void SdlWindow::present(Renderer& renderer) {
+void SdlPlatform::present(Renderer& renderer) {
   int w = 0, h = 0;
   drawableSize(w, h);
   renderer.present(w, h);
   SDL_GL_SwapWindow(impl_->window);
 }
 
-void SdlWindow::syncScreen(Engine& engine) {
-  Screen& s = engine.screen();
-  if (s.resolutionRequested) {
-    s.resolutionRequested = false;
-    if (s.requestedFullScreen) {
-      SDL_DisplayMode mode{};
-      SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(impl_->window), &mode);
-      mode.w = s.requestedWidth;
-      mode.h = s.requestedHeight;
-      SDL_SetWindowDisplayMode(impl_->window, &mode);
-      SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN);
-    } else {
-      SDL_SetWindowFullscreen(impl_->window, 0);
-      SDL_SetWindowSize(impl_->window, s.requestedWidth, s.requestedHeight);
-    }
+void SdlPlatform::openUrl(std::string_view address) {
+  const std::string a(address);
+  engine_.log().write("open URL " + a);
+  if (SDL_OpenURL(a.c_str()) != 0) engine_.log().write("cannot open URL " + a + ": " + SDL_GetError());
+}
+
+void SdlPlatform::applyResolution(Screen&, int width, int height, bool fullScreen) {
+  if (fullScreen) {
+    SDL_DisplayMode mode{};
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(impl_->window), &mode);
+    mode.w = width;
+    mode.h = height;
+    SDL_SetWindowDisplayMode(impl_->window, &mode);
+    SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN);
+  } else {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_SetWindowSize(impl_->window, width, height);
   }
+}
+
+void SdlPlatform::readScreen(Screen& s) {
   int w = 0, h = 0;
   drawableSize(w, h);
   s.width = w;
@@ -153,7 +160,7 @@ void SdlWindow::syncScreen(Engine& engine) {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
 }
 
-void SdlWindow::pumpEvents(Engine& engine) {
+void SdlPlatform::pumpEvents(Engine& engine) {
   Input* input = engine.service<Input>();
   if (input) input->setTouchScreen(SDL_GetNumTouchDevices() > 0);
   int winW = 1, winH = 1, drawW = 1, drawH = 1;
@@ -167,7 +174,7 @@ void SdlWindow::pumpEvents(Engine& engine) {
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
-        engine.requestQuit();
+        quit();
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->pausedByFocus) {
@@ -177,7 +184,7 @@ void SdlWindow::pumpEvents(Engine& engine) {
           impl_->pausedByFocus = false;
           engine.popPause();
         } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
-          engine.requestQuit();
+          quit();
         }
         break;
       case SDL_KEYDOWN:
