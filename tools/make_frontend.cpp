@@ -6,22 +6,11 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-using Json = nlohmann::ordered_json;
+#include "tools/scene_json.h"
 
 namespace {
-
-Json readJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
-}
 
 // Colours of the menus: night-blue ground, asphalt, bay-line white, the green of "go".
 const char* const kGround = "#101A26";

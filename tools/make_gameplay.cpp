@@ -21,14 +21,6 @@
 
 namespace {
 
-Json readJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
-}
-
 // A pose [x, z, yaw] on the ground.
 Json placed(const std::string& name, const Json& pose, double y = 0) {
   Json o;
