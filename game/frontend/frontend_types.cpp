@@ -5,15 +5,20 @@
 #include "game/frontend/car_selection.h"
 #include "game/frontend/color_loader.h"
 #include "game/frontend/color_picker.h"
+#include "game/frontend/garage_menu.h"
+#include "game/frontend/image_loader.h"
 #include "game/frontend/level_city.h"
 #include "game/frontend/level_select.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/mode_selection.h"
-#include "game/frontend/owned_vehicle_pick.h"
+#include "game/frontend/plate_loader.h"
+#include "game/frontend/reward_listener.h"
 #include "game/frontend/ring_sport.h"
 #include "game/frontend/splash_script.h"
+#include "game/frontend/turntable.h"
+#include "game/frontend/vehicle_names.h"
 
 void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<SplashScript>();
@@ -27,11 +32,16 @@ void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<ModeSelection>();
   types.add<LevelSelect>();
   types.add<BackKey>();
-  types.add<OwnedVehiclePick>();
   types.add<CarSelection>();
   types.add<CarSelect>();
   types.add<ColorPicker>();
   types.add<ColorLoader>();
   types.add<RingSport>();
   types.add<CarRings>();
+  types.add<PlateLoader>();
+  types.add<ImageLoader>();
+  types.add<Turntable>();
+  types.add<RewardListener>();
+  types.add<GarageMenu>();
+  types.add<VehicleNames>();
 }

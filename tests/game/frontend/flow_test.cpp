@@ -59,7 +59,7 @@ class Flow : public ::testing::Test {
 TEST_F(Flow, ANewPlayerGoesFromTheSplashThroughTheMenusIntoALevelAndOn) {
   script(R"(
     at 310 tap Menu/Play
-    at 330 tap Menu/Car0
+    at 330 tap UI/Select
     at 350 tap Menu/Modes/Parking
     at 360 tap Menu/ParkingGrid/Buttons/L1
   )");
@@ -85,12 +85,13 @@ TEST_F(Flow, ANewPlayerGoesFromTheSplashThroughTheMenusIntoALevelAndOn) {
   EXPECT_TRUE(shown("Menu/SoundOff")) << "sound is on: the button offers to turn it off";
   EXPECT_FALSE(shown("Menu/SoundOn"));
 
-  // Play: the vehicle shop.
+  // Play: the vehicle shop, which hands out its first cash.
   until(315);
   EXPECT_EQ(e->scene().name(), "CarSelection");
+  EXPECT_EQ(get("cash"), 50);
   EXPECT_EQ(AdManager::_Instance->interstitialsShown(), 0) << "no card in the first minute of a run";
 
-  // The owned hatchback: the level screen, whose grids write their progress keys.
+  // SELECT on the owned hatchback: the level screen, whose grids write their progress keys.
   until(335);
   EXPECT_EQ(e->scene().name(), "LevelSelection");
   EXPECT_EQ(get("car"), 0);
@@ -121,7 +122,7 @@ TEST_F(Flow, ANewPlayerGoesFromTheSplashThroughTheMenusIntoALevelAndOn) {
   const auto drive = gameplay_test::driveLevel(*e, gameplay_test::description()["levels"][0], false);
   ASSERT_TRUE(drive.won) << "the first level was not won: " << drive.where;
   EXPECT_EQ(get("Coins"), 1403);
-  EXPECT_EQ(get("cash"), 100);
+  EXPECT_EQ(get("cash"), 150);
   EXPECT_EQ(get("Level"), 2);
   EXPECT_EQ(get("Currentlevel"), 1);
   EXPECT_EQ(get("Levelcity"), 1) << "only the parking mode was played";

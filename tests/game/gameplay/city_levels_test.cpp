@@ -108,6 +108,17 @@ TEST(GameCityScene, AWinFromTheParkingGridLeavesTheCityProgressAlone) {
   EXPECT_EQ(store.getInt("Currentlevel"), 4);
 }
 
+TEST(GameCityScene, DifficultyRisesFromTenToTen) {
+  const nlohmann::json& levels = city()["levels"];
+  const std::vector<double> blocks = demandByBlock(levels, 10);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_LT(blocks[0], blocks[1]);
+  EXPECT_LT(blocks[1], blocks[2]);
+  // no clock at first; the last ten all on one
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(timeBudget(levels[i]), 0) << i;
+  for (int i = 20; i < 30; ++i) EXPECT_GT(timeBudget(levels[i]), 0) << i;
+}
+
 TEST(GameCityScene, EveryLevelPlayedGoesToTheVehicleShop) {
   auto e = enterScene("GameCity", {{"Currentlevelcity", 30}});
   bp::test::step(*e, 3, kDt);

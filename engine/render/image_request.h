@@ -1,0 +1,37 @@
+#pragma once
+// An image from a local file, by its "file://" address, read and decoded on the background
+// worker so that a frame never waits for the disk or the decoder. The same caps as every texture
+// (image_io.h: file size, width and height, PNG or JPEG only); a request can also be held to a
+// folder, refusing a path that leaves it through a symbolic link. The result is a texture ready
+// to draw (its GPU copy is made when it is first drawn).
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/background_jobs.h"
+#include "engine/render/texture.h"
+
+namespace bp {
+
+struct ImageResult {
+  std::shared_ptr<Texture> texture;  // set when the image loaded
+  std::string error;                 // why not, otherwise
+  bool ok() const { return texture != nullptr; }
+};
+
+using ImageRequest = Pending<ImageResult>;
+
+// "file:///a/b.png" -> "/a/b.png"; nullopt for any other address (no network, no relative path).
+std::optional<std::filesystem::path> localFileOf(std::string_view address);
+
+// Reads and decodes on the calling thread; what the background request runs.
+ImageResult loadLocalImage(std::string_view address, const std::filesystem::path& folder = {});
+
+// Starts reading `address` on the worker; `folder`, when given, must hold the file.
+std::shared_ptr<ImageRequest> requestImage(BackgroundJobs& jobs, std::string address,
+                                           std::filesystem::path folder = {});
+
+}  // namespace bp
