@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "app/runtime.h"
 #include "engine/core/device_storage.h"
@@ -85,8 +86,9 @@ void BM_Plate2048MainThread(benchmark::State& state) {
     state.SkipWithError("no offscreen GL ES 3 context");
     return;
   }
-  double longest = 0, total = 0;
+  double longest = 0, total = 0, upload = 0;
   int frames = 0;
+  std::vector<double> others;
   for (auto _ : state) {
     e->scenes().loadNow("CarGarage");
     e->frame(1.0 / 60.0);
@@ -105,11 +107,19 @@ void BM_Plate2048MainThread(benchmark::State& state) {
       longest = std::max(longest, ms);
       total += ms;
       ++frames;
+      if (extra == 1) {
+        upload = std::max(upload, ms);  // the first frame that draws the new picture
+      } else {
+        others.push_back(ms);
+      }
       if (front->sharedMaterial() && front->sharedMaterial()->mainTexture()) ++extra;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
+  std::sort(others.begin(), others.end());
   state.counters["longest_frame_ms"] = longest;
+  state.counters["median_frame_ms"] = others.empty() ? 0 : others[others.size() / 2];
+  state.counters["first_draw_frame_ms"] = upload;
   state.counters["main_thread_ms_per_load"] = total / static_cast<double>(state.iterations());
   state.counters["frames_per_load"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }

@@ -19,7 +19,29 @@ std::optional<fs::path> localFileOf(std::string_view address) {
   return p;
 }
 
-ImageResult loadLocalImage(std::string_view address, const fs::path& folder) {
+Image shrinkToFit(const Image& image, int maxSide) {
+  const int side = std::max(image.width, image.height);
+  if (maxSide <= 0 || side <= maxSide) return image;
+  const int f = (side + maxSide - 1) / maxSide;
+  Image out;
+  out.width = std::max(1, image.width / f);
+  out.height = std::max(1, image.height / f);
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < f; ++dy)
+        for (int dx = 0; dx < f; ++dx) {
+          const uint8_t* p = image.pixel(x * f + dx, y * f + dy);
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      uint8_t* q = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+      for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>(sum[c] / static_cast<uint32_t>(f * f));
+    }
+  return out;
+}
+
+ImageResult loadLocalImage(std::string_view address, const fs::path& folder, int maxSide) {
   ImageResult r;
   const auto file = localFileOf(address);
   if (!file) {
@@ -63,6 +85,8 @@ ImageResult loadLocalImage(std::string_view address, const fs::path& folder) {
   bytes.resize(static_cast<size_t>(in.gcount()));
   auto image = std::make_shared<Image>();
   if (!decodeImage(bytes, *image, r.error)) return r;
+  if (maxSide > 0 && std::max(image->width, image->height) > maxSide)
+    image = std::make_shared<Image>(shrinkToFit(*image, maxSide));
   auto tex = std::make_shared<Texture>();
   tex->name = std::string(address);
   tex->image = std::move(image);
@@ -71,10 +95,10 @@ ImageResult loadLocalImage(std::string_view address, const fs::path& folder) {
   return r;
 }
 
-std::shared_ptr<ImageRequest> requestImage(BackgroundJobs& jobs, std::string address, fs::path folder) {
+std::shared_ptr<ImageRequest> requestImage(BackgroundJobs& jobs, std::string address, fs::path folder, int maxSide) {
   auto pending = std::make_shared<ImageRequest>();
-  jobs.post([pending, address = std::move(address), folder = std::move(folder)] {
-    pending->slot() = loadLocalImage(address, folder);
+  jobs.post([pending, address = std::move(address), folder = std::move(folder), maxSide] {
+    pending->slot() = loadLocalImage(address, folder, maxSide);
     pending->finish();
   });
   return pending;

@@ -27,11 +27,17 @@ using ImageRequest = Pending<ImageResult>;
 // "file:///a/b.png" -> "/a/b.png"; nullopt for any other address (no network, no relative path).
 std::optional<std::filesystem::path> localFileOf(std::string_view address);
 
-// Reads and decodes on the calling thread; what the background request runs.
-ImageResult loadLocalImage(std::string_view address, const std::filesystem::path& folder = {});
+// Reads and decodes on the calling thread; what the background request runs. `maxSide` > 0
+// shrinks a bigger picture (by a whole factor, averaging) until neither side is over it, so the
+// main thread never uploads more than the picture will show.
+ImageResult loadLocalImage(std::string_view address, const std::filesystem::path& folder = {}, int maxSide = 0);
 
 // Starts reading `address` on the worker; `folder`, when given, must hold the file.
 std::shared_ptr<ImageRequest> requestImage(BackgroundJobs& jobs, std::string address,
-                                           std::filesystem::path folder = {});
+                                           std::filesystem::path folder = {}, int maxSide = 0);
+
+// `image` shrunk by the whole factor that brings both sides to at most maxSide (averaging each
+// factor x factor block); the image itself when it already fits.
+Image shrinkToFit(const Image& image, int maxSide);
 
 }  // namespace bp

@@ -22,7 +22,7 @@ std::shared_ptr<bp::Pending<bp::FolderListing>> list(const bp::Component& c, con
 std::shared_ptr<bp::ImageRequest> read(const bp::Component& c, const fs::path& file, const fs::path& folder) {
   bp::BackgroundJobs* jobs = c.engine().service<bp::BackgroundJobs>();
   if (!jobs) c.debugLog("no background worker for the plate folder");
-  return jobs ? bp::requestImage(*jobs, "file://" + file.string(), folder) : nullptr;
+  return jobs ? bp::requestImage(*jobs, "file://" + file.string(), folder, kPlateSide) : nullptr;
 }
 
 void logSkipped(const bp::Component& c, const bp::FolderListing& listing) {

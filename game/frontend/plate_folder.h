@@ -15,6 +15,9 @@
 namespace plates {
 
 inline constexpr const char* kDefaultFolder = "/mnt/sdcard/VizIravare/Plate/";
+// A plate is a few hundred pixels on screen at most: bigger pictures are shrunk on the worker, so
+// the main thread's upload stays small whatever the camera took.
+inline constexpr int kPlateSide = 512;
 
 // The local folder for the device path `path`; nullopt (and a log line) if this machine has no
 // shared storage or the path is not in it.

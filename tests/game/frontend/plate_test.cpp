@@ -301,3 +301,22 @@ TEST(LocalImageAddress, OnlyAbsoluteFileAddressesAreRead) {
 
 }  // namespace
 }  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+TEST(PlateShrink, ABigPictureIsAveragedDownByAWholeFactorAndASmallOneKept) {
+  Image big = solidImage(2048, 1000, 0, 0, 0);
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) big.rgba[(static_cast<size_t>(y) * big.width + x) * 4] = (x % 2) ? 200 : 100;
+  const Image s = shrinkToFit(big, 512);
+  EXPECT_EQ(s.width, 512);
+  EXPECT_EQ(s.height, 250);
+  EXPECT_EQ(s.pixel(10, 10)[0], 150);  // the average of the columns it covers
+  const Image small = solidImage(300, 200, 1, 2, 3);
+  EXPECT_EQ(shrinkToFit(small, 512).width, 300);
+  EXPECT_EQ(shrinkToFit(solidImage(513, 10, 0, 0, 0), 512).width, 256);
+}
+
+}  // namespace
+}  // namespace bp::test
