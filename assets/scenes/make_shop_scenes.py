@@ -213,6 +213,8 @@ def shop():
         "Mm": "Sounds/Music", "Tap": "Sounds/Tap"}
     ui_obj = canvas(ui, ui_children, comps=[shop_comp,
                                            {"type": "RewardListener", "onGranted": [c("reward")]},
+                                           # the device's back key does what BACK does
+                                           {"type": "BackKey", "onBack": [c("BackFunctioned")]},
                                            {"type": "VehicleNames", "shop": ui, "names": [f"UI/Names/{k}" for k in keys]}])
     return {"name": "CarSelection", "comment": "Written by make_shop_scenes.py.", "objects": [
         {"name": "Ads", "components": [{"type": "adInitialize", "AdManagerPrefb": "AdManager"}]},
@@ -293,6 +295,7 @@ def garage(family):
          "LevelNameDay": day, "LevelNameNight": night, **({"ringSport": "UI/RimPanel"} if family == "Car" else {})},
         {"type": "GarageMenu", "Tap": "Sounds/Tap", "Mm": "Sounds/Music", "Shop": "UI/NoCoins" if family == "Car" else None,
          "Coins": "UI/Coins/Value", "Loading": "Loading"},
+        {"type": "BackKey", "onBack": [call("Garage", "GarageMenu", "Back")]},
     ]
     views = viewpoints(radius, aim)
     return {"name": name, "comment": "Written by make_shop_scenes.py.", "objects": [
