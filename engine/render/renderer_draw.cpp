@@ -70,7 +70,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   const float dist = std::min(q.shadowDistance, cam->farClipPlane);
   const float radius = dist * 0.6f;
   const Vec3 center = cam->transform().position() + cam->transform().forward() * (dist * 0.5f);
-  const Vec3 dir = glm::normalize(lights.sun->transform().forward());
+  const Vec3 dir = -lights.toSun;
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
   Mat4 view = glm::lookAtLH(center - dir * (radius * 3), center, up);
   // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
@@ -115,7 +115,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   return s;
 }
 
-void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos) {
+void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights) {
   if (!sky.shader()) return;
   GlProgram& p = cache.program(sky.shader(), sky.keywords());
   glUseProgram(p.id);
@@ -125,6 +125,9 @@ void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& ca
   glUniformMatrix4fv(p.loc("u_invViewProj"), 1, GL_FALSE, &inv[0][0]);
   glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &vp[0][0]);
   glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, &Mat4(1)[0][0]);
+  glUniform3f(p.loc("u_sunDir"), lights.toSun.x, lights.toSun.y, lights.toSun.z);
+  glUniform3f(p.loc("u_sunColor"), lights.sunColor.x, lights.sunColor.y, lights.sunColor.z);
+  glUniform1f(p.loc("u_sunDisc"), lights.sun ? lights.sunDisc : 0.0f);
   applyMaterial(p, sky, Color::white(), 0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -150,15 +153,21 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
   glUniform3f(p.loc("u_cameraPos"), camPos.x, camPos.y, camPos.z);
   const Color amb = lights.ambient;
   glUniform3f(p.loc("u_ambient"), amb.r, amb.g, amb.b);
-  if (lights.sun) {
-    const Vec3 toSun = -glm::normalize(lights.sun->transform().forward());
-    const Color c = lights.sun->color;
-    const float i = lights.sun->intensity;
-    glUniform3f(p.loc("u_sunDir"), toSun.x, toSun.y, toSun.z);
-    glUniform3f(p.loc("u_sunColor"), c.r * i, c.g * i, c.b * i);
-  } else {
-    glUniform3f(p.loc("u_sunColor"), 0, 0, 0);
-  }
+  auto vec3 = [&](const char* name, const Vec3& v) { glUniform3f(p.loc(name), v.x, v.y, v.z); };
+  vec3("u_ambientUp", lights.ambientUp);
+  vec3("u_ambientDown", lights.ambientDown);
+  vec3("u_skyZenith", lights.skyZenith);
+  vec3("u_skyHorizon", lights.skyHorizon);
+  vec3("u_skyGround", lights.skyGround);
+  vec3("u_sunDir", lights.toSun);
+  vec3("u_sunColor", lights.sun ? lights.sunColor : Vec3(0));
+  glUniform1f(p.loc("u_exposure"), 1.0f);
+  // Surface properties a material may leave out; uniforms keep their last value otherwise.
+  glUniform1f(p.loc("_Metallic"), 0.0f);
+  glUniform1f(p.loc("_Roughness"), 0.6f);
+  glUniform1f(p.loc("_Cutoff"), 0.5f);
+  glUniform1f(p.loc("_NormalScale"), 1.0f);
+  glUniform4f(p.loc("_EmissionColor"), 0, 0, 0, 0);
   const bool shadowed = shadow.on && r.receiveShadows;
   glUniform1f(p.loc("u_shadowStrength"), shadowed ? lights.sun->shadowStrength : 0.0f);
   glUniform1f(p.loc("u_shadowSoft"), q.softShadows ? 1.0f : 0.0f);
@@ -245,7 +254,7 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
     case CameraClear::Nothing:
       break;
   }
-  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos);
+  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos, lights);
 
   const Frustum f(viewProj);
   std::vector<std::pair<float, MeshRenderer*>> transparent;
@@ -308,6 +317,40 @@ void Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport) {
     glDisable(GL_SCISSOR_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+// The scene buffer into the frame: resolved (multisampling) and scaled, or through FXAA where the
+// level has no multisampling. A later full-screen effect (colour grading) belongs with the
+// cameras' image effects, before this step.
+void Renderer::Impl::present() {
+  if (msaa > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, sceneW == frameW ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
+  glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  GlProgram& p = cache.builtin("fxaa", builtin_shaders::kFxaa);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+  glViewport(0, 0, frameW, frameH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(p.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, effectA.texture_);
+  glUniform1i(p.loc("_MainTex"), 0);
+  glUniform4f(p.loc("_MainTex_TexelSize"), 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH),
+              static_cast<float>(sceneW), static_cast<float>(sceneH));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::blit(RenderTexture& src, RenderTexture& dst, Material* m) {
