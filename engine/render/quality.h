@@ -5,7 +5,7 @@
 //     0    FXAA           off          -           0.75            1                  -
 //     1    FXAA           off          -           0.85            2                  -
 //     2    FXAA           off          -           1.0             4                  -
-//     3    FXAA           hard       2048          1.0             4                 40 m
+//     3    FXAA           hard       1024          1.0             4                 40 m
 //     4    MSAA 2x        soft (PCF) 2048          1.0             8                 60 m
 //     5    MSAA 4x        soft (PCF) 4096          1.0             8                 80 m
 //

@@ -64,20 +64,34 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   ShadowState s;
   stats.shadowCasters = 0;
   if (!q.shadows || !lights.sun || !lights.sun->shadows || cams.empty() || shadowRes <= 1) return s;
-  // Fit an orthographic box round the first part of the view of the main (or first) camera.
+  // Fit the map to what the main (or first) camera sees out to the shadow distance: the corners
+  // of that slice of its view, in the sun's space. Near the camera (the vehicle) the slice is
+  // narrow, so a chase or dashboard view gets most of the texels where it looks.
   Camera* cam = Camera::main(engine);
   if (!cam) cam = cams.front();
-  const float dist = std::min(q.shadowDistance, cam->farClipPlane);
-  const float radius = dist * 0.6f;
-  const Vec3 center = cam->transform().position() + cam->transform().forward() * (dist * 0.5f);
+  const float dist = std::max(std::min(q.shadowDistance, cam->farClipPlane), cam->nearClipPlane + 1.0f);
   const Vec3 dir = -lights.toSun;
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-  Mat4 view = glm::lookAtLH(center - dir * (radius * 3), center, up);
-  // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
-  const float texel = 2 * radius / static_cast<float>(shadowRes);
-  Vec4 o = view * Vec4(0, 0, 0, 1);
-  view = glm::translate(Mat4(1), Vec3(std::round(o.x / texel) * texel - o.x, std::round(o.y / texel) * texel - o.y, 0)) * view;
-  const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 6);
+  const Mat4 view = glm::lookAtLH(Vec3(0), dir, up);
+  const int vw = std::max(1, static_cast<int>(sceneW * cam->rect.z)), vh = std::max(1, static_cast<int>(sceneH * cam->rect.w));
+  const Mat4 slice = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), cam->aspectFor(vw, vh), cam->nearClipPlane, dist) *
+                     cam->viewMatrix();
+  const Mat4 toLight = view * glm::inverse(slice);
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 c = toLight * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+    const Vec3 p = Vec3(c) / c.w;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // A size in whole metres and a centre on whole texels keep the shadows from crawling as the
+  // camera moves.
+  const float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f);
+  const float texel = size / static_cast<float>(shadowRes);
+  const Vec2 mid(std::floor((lo.x + hi.x) * 0.5f / texel) * texel, std::floor((lo.y + hi.y) * 0.5f / texel) * texel);
+  // Casters up to 200 m towards the sun from the slice still throw their shadows into it.
+  const Mat4 proj = glm::orthoLH_NO(mid.x - size * 0.5f, mid.x + size * 0.5f, mid.y - size * 0.5f, mid.y + size * 0.5f,
+                                    lo.z - 200.0f, hi.z + 1.0f);
   s.viewProj = proj * view;
   const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   s.matrix = bias * s.viewProj;
