@@ -31,8 +31,13 @@ bool decodeImage(std::string_view bytes, Image& out, std::string& error) {
   const int w = shape.width, h = shape.height;
   initImageLib();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  // The decoder the structure check vouched for, not whatever SDL_image guesses from the bytes.
-  SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, shape.format == ImageFormat::Png ? "PNG" : "JPG") : nullptr;
+  // The decoder the structure check vouched for. Not IMG_Load(Typed)_RW: those sniff the bytes
+  // first and hand a JPEG holding the text "<svg" to the SVG parser.
+  SDL_Surface* s = nullptr;
+  if (rw) {
+    s = shape.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+  }
   if (!s) {
     error = std::string("cannot decode: ") + IMG_GetError();
     return false;

@@ -8,6 +8,7 @@
 
 #include "engine/render/image_io.h"
 #include "engine/render/image_structure.h"
+#include "tests/support/test_engine.h"
 
 namespace bp {
 namespace {
@@ -112,6 +113,21 @@ TEST(ImageStructure, BrokenContainersAreNamed) {
     std::string err;
     EXPECT_FALSE(decodeImage(c.bytes, out, err));
     EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+}
+
+// Found by the image harness: a JPEG-shaped file holding the text "<svg" went to SDL_image's SVG
+// parser (which leaked). Only the decoder of the checked format ever sees the bytes.
+TEST(ImageStructure, OnlyTheCheckedFormatsDecoderRuns) {
+  const std::string bytes = fileBytes(std::filesystem::path(test::fixturesDir()) / "images" / "jpeg_with_svg_text.jpg");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_NE(bytes.find("<svg"), std::string::npos);
+  Image out;
+  std::string err;
+  if (decodeImage(bytes, out, err)) {
+    EXPECT_NE(out.width, 0);  // decoded as the JPEG it claims to be, if at all
+  } else {
+    EXPECT_EQ(err.find("svg"), std::string::npos) << err;
   }
 }
 
