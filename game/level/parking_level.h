@@ -1,8 +1,10 @@
 #pragma once
-// The level manager: watches the bay, runs the optional time limit, and decides the level won
-// (after the vehicle has stood in the bay for one second) or lost (time out; obstacles end it
-// too). ParkingManager is the one every other level component addresses; ParkingCity differs
-// only in how it shows the win panel and advances the mode progress.
+// The level manager: the one owner of a level's outcome. It watches the bay, runs the optional
+// time limit, and decides the level won (after the vehicle has stood in the bay for one second)
+// or lost (time up, the fourth counted hit, a parked car touched). The bay volumes, obstacles and
+// countdown only report what they saw through the operations below; none of them writes the
+// manager's fields. ParkingManager is the one every other level component addresses;
+// ParkingCity differs only in how it shows the win panel and advances the mode progress.
 
 #include <string>
 
@@ -52,8 +54,28 @@ class ParkingLevel : public bp::Component {
   float seconds = 59;
   float minutes = 0;
 
+  // The fourth counted hit loses the level.
+  static constexpr int kHitsToLose = 4;
+
   void start() override;
   void update() override;
+
+  // --- What the other level components report ---
+  // The body tagged "Front" / "Back" came into (true) or left (false) the bay's end volume.
+  void frontInBay(bool inside);
+  void backInBay(bool inside);
+  // A corner volume (`tNum` 1 to 4: t0 to t3) holds or no longer holds the vehicle or trailer.
+  void cornerHeld(int tNum, bool inside);
+  // A counted hit on an obstacle: the count, its label, the alarm; at the fourth the level is
+  // lost (fail panel, controls hidden, vehicle frozen, the manager ends). False when the level
+  // is already over and nothing was counted.
+  bool countHit();
+  // A counted touch of a parked car: counted as a hit, and the level is lost at once (the
+  // controls stay and the vehicle is not frozen).
+  bool parkedCarTouched();
+  // Time up is TimeFailed (below).
+  // Won or lost: nothing changes the outcome any more.
+  bool levelOver() const { return FinisheD || lost_ || destroyPending(); }
 
   // The completion check: one second after the vehicle came to stand in the bay, the win.
   bp::Task CheckTimeToFinisheD();
@@ -107,6 +129,8 @@ class ParkingLevel : public bp::Component {
  private:
   void award(bp::Store& store);
   int levelId(const bp::Store& store) const;
+  // Counts one hit (count, label, alarm) unless the level is over.
+  bool recordHit();
 
   bp::TaskHandle check_;
   bool lost_ = false;
