@@ -92,33 +92,34 @@ class ParkingLevel : public bp::Component {
  protected:
   template <class C>
   static void describeFields(bp::TypeBuilder& t, bool withHelper) {
-    t.field("FinishMenu", &C::FinishMenu)
-        .field("TimerCountMen", &C::TimerCountMen)
-        .field("Controller", &C::Controller)
-        .field("FailedMenu", &C::FailedMenu)
+    // The panels, labels and sounds the outcome drives: a scene leaving one out is told so.
+    t.needs("FinishMenu", &C::FinishMenu)
+        .needs("TimerCountMen", &C::TimerCountMen)
+        .needs("Controller", &C::Controller)
+        .needs("FailedMenu", &C::FailedMenu)
         .field("CollisionScore0", &C::CollisionScore0)
         .field("CollisionScore1", &C::CollisionScore1)
         .field("CollisionScore2", &C::CollisionScore2)
         .field("CollisionScore3", &C::CollisionScore3)
-        .field("CountDownText", &C::CountDownText)
-        .field("CollistionCountText", &C::CollistionCountText)
-        .field("FinishScoreText", &C::FinishScoreText)
-        .field("ParkRenderer", &C::ParkRenderer)
-        .field("AlarmSound", &C::AlarmSound)
-        .field("star1", &C::star1)
-        .field("star2", &C::star2)
-        .field("star3", &C::star3)
-        .field("clipSucces", &C::clipSucces)
-        .field("clipLost", &C::clipLost)
+        .needs("CountDownText", &C::CountDownText)
+        .needs("CollistionCountText", &C::CollistionCountText)
+        .needs("FinishScoreText", &C::FinishScoreText)
+        .needs("ParkRenderer", &C::ParkRenderer)
+        .needs("AlarmSound", &C::AlarmSound)
+        .needs("star1", &C::star1)
+        .needs("star2", &C::star2)
+        .needs("star3", &C::star3)
+        .needs("clipSucces", &C::clipSucces)
+        .needs("clipLost", &C::clipLost)
         .field("timeLimit", &C::timeLimit)
-        .field("TimeDownMenu", &C::TimeDownMenu)
-        .field("bestTime", &C::bestTime)
-        .field("currentTime", &C::currentTime)
+        .needs("TimeDownMenu", &C::TimeDownMenu)
+        .needs("bestTime", &C::bestTime)
+        .needs("currentTime", &C::currentTime)
         .field("vType", &C::vType)
-        .field("_text", &C::_text)
+        .needs("_text", &C::_text)
         .field("seconds", &C::seconds)
         .field("minutes", &C::minutes);
-    if (withHelper) t.field("Helper", &C::Helper);
+    if (withHelper) t.needs("Helper", &C::Helper);
     t.op("TimeDown", &C::TimeDown).op("TimeFailed", &C::TimeFailed);
   }
   // Step 6 of the win: the win panel.
