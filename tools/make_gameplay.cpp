@@ -1,19 +1,23 @@
-// Builds the "GamePlay" scene from its two sources: the hand-written frame (camera, HUD, panels,
-// vehicles) and the compact description of the twenty levels. Each level becomes an inactive
-// layout object with its own level manager, bay, props and start point; the scene controller's
-// lists of layouts, start points and skies are filled in the level order.
+// Builds a gameplay scene from its two sources: the hand-written frame (camera, HUD, panels,
+// vehicles) and the compact description of its levels. Each level becomes an inactive layout
+// object with its own level manager, bay, props and start point. One frame serves every gameplay
+// scene: a description may edit it (its controller class, objects to drop or add, the light) and
+// add the scene's fixed surroundings ("world").
+//
+// Scenes with a controller ("GamePlay", "GameCity") get its lists of layouts, start points (and
+// skies) filled in the level order; scenes that build the level at run time ("loader") get a
+// LevelLoader over the layouts and a CarLoader at every start point instead.
 //
 //   make_gameplay LEVELS.json FRAME.json OUT.json
 
-#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-using Json = nlohmann::ordered_json;
+#include "tools/scene_json.h"
+#include "tools/street_world.h"
 
 namespace {
 
@@ -24,9 +28,6 @@ Json readJson(const std::string& path) {
   s << in.rdbuf();
   return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
 }
-
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
-Json vec3(double x, double y, double z) { return Json::array({round3(x), round3(y), round3(z)}); }
 
 // A pose [x, z, yaw] on the ground.
 Json placed(const std::string& name, const Json& pose, double y = 0) {
@@ -45,10 +46,6 @@ Json box(const std::string& name, double x, double y, double z, double sx, doubl
   if (trigger) c["isTrigger"] = true;
   o["components"] = Json::array({c});
   return o;
-}
-
-Json part(double x, double z, double sx, double sz, double y, double sy, const std::string& colour) {
-  return {{"mesh", "Box"}, {"position", vec3(x, y, z)}, {"scale", vec3(sx, sy, sz)}, {"color", colour}};
 }
 
 // The bay: the marking, the two end volumes the vehicle's nose and tail markers must reach, and
@@ -83,36 +80,80 @@ Json bay(const Json& desc, const std::string& level) {
   return b;
 }
 
-// A prop: [kind, x, z, yaw, ...]. Walls take a length and a depth, parked cars a colour.
+// A prop: [kind, x, z, yaw, ...]. Walls take a length and a depth, parked cars and buses a colour.
 Json prop(const Json& desc, int index) {
   const std::string kind = desc.at(0);
   Json o = placed(kind + std::to_string(index), Json::array({desc.at(1), desc.at(2), desc.at(3)}));
   o["template"] = "props/" + kind;
   if (kind == "Wall" && desc.size() >= 6) o["scale"] = vec3(desc.at(4).get<double>(), 1, desc.at(5).get<double>());
-  if (kind == "ParkedCar" && desc.size() >= 5)
+  if ((kind == "ParkedCar" || kind == "ParkedBus") && desc.size() >= 5)
     o["overrides"] = {{"Body", {{"MeshRenderer", {{"color", desc.at(4)}}}}}};
   return o;
 }
 
-Json level(const Json& desc, const Json& managerFields, int index) {
+// The AI bus of a level: it drives its route and stops in the goal volume tagged "complete".
+// {"start": [x, z, yaw], "route": [[x, z], ...], "goal": [x, z, yaw, width, length], "speed", "delay"}
+Json aiBus(const Json& desc, const std::string& path) {
+  Json bus = placed("AIBus", desc.at("start"));
+  bus["template"] = "props/AIBus";
+  Json points = Json::array(), refs = Json::array();
+  int n = 0;
+  for (const Json& p : desc.at("route")) {
+    const std::string name = "P" + std::to_string(++n);
+    points.push_back(placed(name, Json::array({p.at(0), p.at(1), 0})));
+    refs.push_back(path + "/BusRoute/" + name);
+  }
+  Json route = {{"type", "BusRoute"}, {"Route", refs}};
+  if (desc.contains("speed")) route["Speed"] = desc["speed"];
+  if (desc.contains("delay")) route["StartDelay"] = desc["delay"];
+  bus["overrides"] = {{".", {{"BusRoute", route}}}};
+  const Json& g = desc.at("goal");
+  Json goal = placed("BusGoal", Json::array({g.at(0), g.at(1), g.at(2)}));
+  goal["tag"] = "complete";
+  goal["components"] = Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", vec3(0, 1.5, 0)},
+                                     {"size", vec3(g.at(3).get<double>(), 3, g.at(4).get<double>())}}});
+  return Json::array({bus, {{"name", "BusRoute"}, {"children", points}}, goal});
+}
+
+// The options that differ between scenes built from one frame.
+struct SceneKind {
+  bool loader = false;  // level and vehicle built at run time by the loaders
+  std::string vehicleType;  // the managers' family, when not "Car"
+};
+
+Json level(const Json& desc, const Json& managerFields, int index, const SceneKind& kind) {
   const std::string name = "Level" + std::to_string(index + 1);
   const std::string path = "Levels/" + name;
   Json m = {{"type", "ParkingManager"}};
   for (auto& [k, v] : managerFields.items()) m[k] = v;
   m["ParkRenderer"] = path + "/Bay/Marking";
+  if (!kind.vehicleType.empty()) m["vType"] = kind.vehicleType;
   if (desc.contains("time")) {
     m["timeLimit"] = true;
     m["minutes"] = desc["time"].at(0);
     m["seconds"] = desc["time"].at(1);
   }
+  Json managerComponents = Json::array({m});
+  // The stand-alone countdown (unpadded, in the clock the manager then leaves shown) and the
+  // stopwatch sit on the manager's object.
+  if (desc.contains("countdown")) {
+    managerComponents[0].erase("TimeDownMenu");
+    managerComponents.push_back({{"type", "TimeDown"}, {"_text", managerFields.at("_text")},
+                                 {"minutes", desc["countdown"].at(0)}, {"seconds", desc["countdown"].at(1)}});
+  }
+  if (desc.value("stopwatch", false))
+    managerComponents.push_back({{"type", "Timer"}, {"timerLabel", "HUD/Stopwatch"}});
   Json children = Json::array();
-  children.push_back({{"name", "Manager"}, {"tag", "Manager"}, {"components", Json::array({m})}});
+  children.push_back({{"name", "Manager"}, {"tag", "Manager"}, {"components", managerComponents}});
   children.push_back(bay(desc.at("bay"), path));
-  children.push_back(placed("Start", desc.at("start"), 0.05));
+  Json start = placed("Start", desc.at("start"), 0.05);
+  if (kind.loader) start["components"] = Json::array({{{"type", "CarLoader"}}});
+  children.push_back(start);
   Json props = Json::array();
   int n = 0;
-  for (const Json& p : desc.value("props", Json::array())) props.push_back(prop(p, ++n));
-  for (const Json& l : desc.value("lines", Json::array())) {
+  const Json propList = desc.value("props", Json::array()), lineList = desc.value("lines", Json::array());
+  for (const Json& p : propList) props.push_back(prop(p, ++n));
+  for (const Json& l : lineList) {
     // painted lines [x, z, yaw, length]
     Json o = placed("Line" + std::to_string(++n), Json::array({l.at(0), l.at(1), l.at(2)}));
     o["components"] = Json::array({{{"type", "MeshRenderer"}, {"castShadows", false},
@@ -120,7 +161,148 @@ Json level(const Json& desc, const Json& managerFields, int index) {
     props.push_back(o);
   }
   children.push_back({{"name", "Props"}, {"children", props}});
+  if (desc.contains("aibus"))
+    for (Json& o : aiBus(desc["aibus"], path)) children.push_back(o);
   return {{"name", name}, {"active", false}, {"comment", desc.value("title", "")}, {"children", children}};
+}
+
+// --- edits of the frame ---
+
+Json* findObject(Json& objects, const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (Json& o : objects) {
+    if (o.value("name", "") != head) continue;
+    if (slash == std::string::npos) return &o;
+    if (!o.contains("children")) return nullptr;
+    return findObject(o["children"], path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
+bool removeObject(Json& objects, const std::string& path) {
+  const size_t slash = path.rfind('/');
+  Json* list = &objects;
+  if (slash != std::string::npos) {
+    Json* parent = findObject(objects, path.substr(0, slash));
+    if (!parent || !parent->contains("children")) return false;
+    list = &(*parent)["children"];
+  }
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].value("name", "") == name) {
+      list->erase(i);
+      return true;
+    }
+  return false;
+}
+
+// Calls f on every object of the tree.
+template <class F>
+void eachObject(Json& objects, F&& f) {
+  for (Json& o : objects) {
+    f(o);
+    if (o.contains("children")) eachObject(o["children"], f);
+  }
+}
+
+// Every list of UI bindings (a button's onClick, an event trigger's bindings).
+template <class F>
+void eachBindingList(Json& objects, F&& f) {
+  eachObject(objects, [&](Json& o) {
+    if (!o.contains("components")) return;
+    for (Json& c : o["components"]) {
+      if (c.contains("onClick")) f(c["onClick"]);
+      if (c.contains("triggers"))
+        for (Json& t : c["triggers"]) f(t["bindings"]);
+    }
+  });
+}
+
+void editFrame(Json& scene, const Json& edits) {
+  Json& objects = scene.at("objects");
+  // A component class replaced by another with the same operations (GamaManager by GamaCity).
+  const Json retype = edits.value("retype", Json::object()), dropFields = edits.value("dropFields", Json::object());
+  for (auto& [from, to] : retype.items()) {
+    eachObject(objects, [&](Json& o) {
+      if (o.contains("components"))
+        for (Json& c : o["components"])
+          if (c.value("type", "") == from) c["type"] = to;
+    });
+    eachBindingList(objects, [&](Json& list) {
+      for (Json& b : list)
+        if (b.value("component", "") == from) b["component"] = to;
+    });
+  }
+  for (auto& [type, fields] : dropFields.items())
+    eachObject(objects, [&](Json& o) {
+      if (o.contains("components"))
+        for (Json& c : o["components"])
+          if (c.value("type", "") == type)
+            for (const Json& f : fields) c.erase(f.get<std::string>());
+    });
+  // Command words of a dropped component's handler bound to other operations instead:
+  // {"component", "op", "to": {word: [component, op] or null to drop the binding}}.
+  if (edits.contains("rebind")) {
+    const Json& r = edits["rebind"];
+    eachBindingList(objects, [&](Json& list) {
+      Json kept = Json::array();
+      for (Json& b : list) {
+        if (b.value("component", "") != r.at("component") || b.value("op", "") != r.at("op")) {
+          kept.push_back(b);
+          continue;
+        }
+        const Json& to = r.at("to").at(b.at("arg").get<std::string>());
+        if (to.is_null()) continue;
+        kept.push_back({{"target", b["target"]}, {"component", to.at(0)}, {"op", to.at(1)}});
+      }
+      list = kept;
+    });
+  }
+  const Json dropComponents = edits.value("dropComponents", Json::array()), removed = edits.value("remove", Json::array());
+  const Json settings = edits.value("set", Json::array()), added = edits.value("add", Json::array());
+  for (const Json& type : dropComponents)
+    eachObject(objects, [&](Json& o) {
+      if (!o.contains("components")) return;
+      Json kept = Json::array();
+      for (Json& c : o["components"])
+        if (c.value("type", "") != type) kept.push_back(c);
+      o["components"] = kept;
+    });
+  for (const Json& path : removed)
+    if (!removeObject(objects, path)) throw std::runtime_error("the frame has no object '" + path.get<std::string>() + "' to remove");
+  // Fields of one component: {"object", "component", "fields"}.
+  for (const Json& s : settings) {
+    Json* o = findObject(objects, s.at("object"));
+    bool done = false;
+    if (o && o->contains("components"))
+      for (Json& c : (*o)["components"])
+        if (c.value("type", "") == s.at("component")) {
+          for (auto& [k, v] : s.at("fields").items()) c[k] = v;
+          done = true;
+        }
+    if (!done) throw std::runtime_error("the frame has no " + s.at("component").get<std::string>() + " on '" + s.at("object").get<std::string>() + "'");
+  }
+  // New objects: {"parent" (absent for the top level), "object"}.
+  for (const Json& a : added) {
+    if (!a.contains("parent")) {
+      objects.push_back(a.at("object"));
+      continue;
+    }
+    Json* parent = findObject(objects, a["parent"]);
+    if (!parent) throw std::runtime_error("the frame has no object '" + a["parent"].get<std::string>() + "'");
+    (*parent)["children"].push_back(a.at("object"));
+  }
+}
+
+// A description may take what it does not say itself ("manager", "skies") from another one
+// beside it.
+Json withInherited(Json desc, const std::string& path) {
+  if (!desc.contains("inherit")) return desc;
+  const Json base = readJson((std::filesystem::path(path).parent_path() / desc["inherit"].get<std::string>()).string());
+  for (auto& [k, v] : base.items())
+    if (!desc.contains(k) && k != "levels" && k != "world") desc[k] = v;
+  return desc;
 }
 
 }  // namespace
@@ -131,34 +313,47 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const Json desc = readJson(argv[1]);
+    const Json desc = withInherited(readJson(argv[1]), argv[1]);
     Json scene = readJson(argv[2]);
+    if (desc.contains("scene")) scene["name"] = desc["scene"];
+    if (desc.contains("frame")) editFrame(scene, desc["frame"]);
+    SceneKind kind;
+    kind.loader = desc.contains("loader");
+    kind.vehicleType = desc.value("vehicleType", "");
     const Json& levels = desc.at("levels");
-    const Json& skies = desc.at("skies");
+    const std::string controllerType = desc.value("controllerType", "GamaManager");
     Json layouts = Json::array(), starts = Json::array(), skyList = Json::array(), holder = Json::array();
     for (size_t i = 0; i < levels.size(); ++i) {
-      holder.push_back(level(levels[i], desc.at("manager"), static_cast<int>(i)));
+      holder.push_back(level(levels[i], desc.at("manager"), static_cast<int>(i), kind));
       const std::string path = "Levels/Level" + std::to_string(i + 1);
       layouts.push_back(path);
       starts.push_back(path + "/Start");
-      skyList.push_back(skies.at(levels[i].value("sky", "day")));
+      if (desc.contains("skies")) skyList.push_back(desc["skies"].at(levels[i].value("sky", "day")));
     }
-    bool filled = false;
-    for (Json& o : scene.at("objects")) {
-      if (o.value("name", "") != desc.at("controller")) continue;
-      for (Json& c : o.at("components"))
-        if (c.value("type", "") == "GamaManager") {
-          c["Levels"] = layouts;
-          c["postion"] = starts;
-          c["skybox"] = skyList;
-          filled = true;
-        }
+    Json levelsObject = {{"name", "Levels"}, {"children", holder}};
+    if (kind.loader) {
+      levelsObject["components"] = Json::array({{{"type", "LevelLoader"}, {"Levels", layouts}, {"Cars", desc["loader"].at("cars")}}});
+    } else {
+      bool filled = false;
+      for (Json& o : scene.at("objects")) {
+        if (o.value("name", "") != desc.at("controller")) continue;
+        for (Json& c : o.at("components"))
+          if (c.value("type", "") == controllerType) {
+            c["Levels"] = layouts;
+            c["postion"] = starts;
+            if (controllerType == "GamaManager") c["skybox"] = skyList;
+            filled = true;
+          }
+      }
+      if (!filled)
+        throw std::runtime_error("the frame has no " + controllerType + " on '" + desc.at("controller").get<std::string>() + "'");
     }
-    if (!filled) throw std::runtime_error("the frame has no GamaManager on '" + desc.at("controller").get<std::string>() + "'");
-    scene["objects"].push_back({{"name", "Levels"}, {"children", holder}});
+    if (desc.contains("world")) scene["objects"].push_back(streetWorld(desc["world"], desc.value("lit", false)));
+    scene["objects"].push_back(levelsObject);
     std::ofstream out(argv[3]);
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
-    out << "// Generated by tools/make_gameplay from assets/levels/gameplay.json and gameplay_frame.json: edit those.\n";
+    out << "// Generated by tools/make_gameplay from " << std::filesystem::path(argv[1]).filename().string()
+        << " and " << std::filesystem::path(argv[2]).filename().string() << " in assets/levels: edit those.\n";
     out << scene.dump(1) << "\n";
   } catch (const std::exception& e) {
     std::cerr << "make_gameplay: " << e.what() << "\n";

@@ -1,6 +1,6 @@
 // The standard lit surface: main colour x texture x vertex colour, ambient light, the sun with
 // its shadow map, and up to 8 point or spot lights.
-#pragma multi_compile UNLIT
+#pragma multi_compile UNLIT ALPHA_TEST EMISSION_MAP
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -34,6 +34,11 @@ in vec4 v_color;
 in vec4 v_shadow;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+uniform float _Cutoff;
+#ifdef EMISSION_MAP
+uniform sampler2D _EmissionMap;
+#endif
 uniform vec3 u_ambient;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
@@ -64,7 +69,15 @@ float sunShadow() {
 
 void main() {
   // Image rows run from the top; uv (0, 0) is the bottom-left of the picture.
-  vec4 base = _Color * v_color * texture(_MainTex, vec2(v_uv.x, 1.0 - v_uv.y));
+  vec2 uv = vec2(v_uv.x, 1.0 - v_uv.y);
+  vec4 base = _Color * v_color * texture(_MainTex, uv);
+#ifdef ALPHA_TEST
+  if (base.a < _Cutoff) discard;
+#endif
+  vec3 emission = _EmissionColor.rgb;
+#ifdef EMISSION_MAP
+  emission *= texture(_EmissionMap, uv).rgb;
+#endif
 #ifdef UNLIT
   o_color = base;
 #else
@@ -83,7 +96,7 @@ void main() {
     }
     light += u_lightColor[i].rgb * max(dot(n, l), 0.0) * fall;
   }
-  o_color = vec4(base.rgb * light, base.a);
+  o_color = vec4(base.rgb * light + emission, base.a);
 #endif
 }
 #endif

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name", "tag", "active", "position", "rotation", "scale", "components",
-    "children", "template", "overrides", "runsWhilePaused", "comment"};
+    "children", "template", "overrides", "runsWhilePaused", "model", "comment"};
 
 struct Builder {
   LoadContext& ctx;
@@ -156,6 +156,15 @@ struct Builder {
       o.setRunsWhilePaused(on);
     }
     applyPose(o, desc);
+    if (desc.contains("model")) {
+      std::string model;
+      ctx.field = "model";
+      FieldCodec<std::string>::read(desc["model"], model, ctx);
+      const auto& builder = ctx.engine.types().modelBuilder();
+      if (!builder) ctx.fail("models are not available (no renderer registered)");
+      ctx.field.clear();
+      builder(o, model);
+    }
     if (desc.contains("components")) {
       if (!desc["components"].is_array()) ctx.fail("\"components\" must be a list");
       for (auto& c : desc["components"]) addComponent(o, c);

@@ -157,8 +157,15 @@ class TypeRegistry {
   const TypeInfo* find(std::string_view name) const;
   std::vector<std::string> names() const;
 
+  // Builds the objects of a model asset under an object whose scene description has a "model"
+  // key (the renderer provides it; core knows nothing of model files).
+  using ModelBuilder = std::function<void(SceneObject& object, const std::string& model)>;
+  void setModelBuilder(ModelBuilder b) { modelBuilder_ = std::move(b); }
+  const ModelBuilder& modelBuilder() const { return modelBuilder_; }
+
  private:
   std::map<std::string, TypeInfo, std::less<>> types_;
+  ModelBuilder modelBuilder_;
 };
 
 // The component of type `typeName` on `object` (first match), or nullptr.

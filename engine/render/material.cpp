@@ -95,6 +95,9 @@ std::shared_ptr<Material> parseMaterial(const std::string& name, const std::stri
       if (!vec(v, f, 2)) return fail(key + ": expected [x, y]");
       if (key == "textureOffset") m->setMainTextureOffset({f[0], f[1]});
       else m->setMainTextureScale({f[0], f[1]});
+    } else if (key == "transparent" || key == "doubleSided") {
+      if (!v.is_boolean()) return fail(key + ": expected true or false");
+      (key == "transparent" ? m->transparent : m->doubleSided) = v.get<bool>();
     } else if (key == "keywords") {
       if (!v.is_array()) return fail("keywords: expected a list of names");
       for (auto& k : v) {

@@ -8,7 +8,8 @@
 //   {"shader": "shaders/standard.glsl", "color": "#FF0000", "texture": "textures/grid.png",
 //    "textureOffset": [0, 0], "textureScale": [1, 1], "keywords": ["FOG_ON"],
 //    "colors": {"_TintColor": [1, 1, 1, 0.5]}, "floats": {"_Gloss": 0.2},
-//    "vectors": {"_Wind": [1, 0, 0, 0]}, "textures": {"_Detail": "textures/noise.png"}}
+//    "vectors": {"_Wind": [1, 0, 0, 0]}, "textures": {"_Detail": "textures/noise.png"},
+//    "transparent": false, "doubleSided": false}
 // A missing or broken file gives the magenta fallback material and a log line.
 
 #include <map>
@@ -65,6 +66,10 @@ class Material {
   const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
 
   bool fallback = false;  // the magenta stand-in
+  // Drawn after opaque objects, alpha-blended, without depth writes, whatever the shader says
+  // (glass). Both sides drawn (thin sheets, leaves of glass).
+  bool transparent = false;
+  bool doubleSided = false;
 
   static std::shared_ptr<Material> magenta();
 

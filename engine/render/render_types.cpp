@@ -4,6 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sun_shafts.h"
@@ -17,6 +18,7 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<RenderSettings>();
   types.add<Animation>();
   types.add<SunShafts>();
+  registerModelBuilder(types);
 }
 
 void registerRenderAssets(Assets& assets) {
@@ -24,6 +26,7 @@ void registerRenderAssets(Assets& assets) {
   registerShaderAssets(assets);
   registerMaterialAssets(assets);
   registerTextureAssets(assets);
+  registerModelAssets(assets);
 }
 
 }  // namespace bp

@@ -26,6 +26,9 @@ const Material& materialOf(MeshRenderer& r, const Material& standard) {
   return m ? *m : standard;
 }
 
+// Drawn in the transparent pass: the shader says so, or the material (glass in a model).
+bool isTransparent(const Material* m) { return m && ((m->shader() && m->shader()->transparent) || m->transparent); }
+
 }  // namespace
 
 GLuint Renderer::Impl::textureOf(const std::shared_ptr<Texture>& t) {
@@ -97,8 +100,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   const GLint modelLoc = p.loc("u_model");
   for (MeshRenderer* r : rs) {
     if (!r->castShadows) continue;
-    const Material* m = r->sharedMaterial();
-    if (m && m->shader() && m->shader()->transparent) continue;
+    if (isTransparent(r->sharedMaterial())) continue;
     if (!f.intersects(r->worldBounds())) continue;
     GlMesh& g = cache.mesh(r->sharedMesh());
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &r->transform().localToWorldMatrix()[0][0]);
@@ -205,10 +207,10 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDepthMask(shader->zWrite ? GL_TRUE : GL_FALSE);
-  if (shader->cull) glEnable(GL_CULL_FACE);
+  glDepthMask(shader->zWrite && !m.transparent ? GL_TRUE : GL_FALSE);
+  if (shader->cull && !m.doubleSided) glEnable(GL_CULL_FACE);
   else glDisable(GL_CULL_FACE);
-  setBlend(shader->blend);
+  setBlend(m.transparent && shader->blend == BlendMode::Opaque ? BlendMode::Alpha : shader->blend);
   GlMesh& g = cache.mesh(r.sharedMesh());
   glBindVertexArray(g.vao);
   glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
@@ -250,8 +252,7 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
   for (MeshRenderer* r : rs) {
     const Bounds b = r->worldBounds();
     if (!f.intersects(b)) continue;
-    Material* m = r->sharedMaterial();
-    if (m && m->shader() && m->shader()->transparent && !r->mesh()->fallback) {
+    if (isTransparent(r->sharedMaterial()) && !r->mesh()->fallback) {
       transparent.push_back({glm::distance(camPos, b.center()), r});
       continue;
     }

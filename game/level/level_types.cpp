@@ -1,5 +1,6 @@
 #include "engine/core/type_registry.h"
 #include "game/level/ai_bus.h"
+#include "game/level/bus_route.h"
 #include "game/level/collision_item.h"
 #include "game/level/door.h"
 #include "game/level/gama_city.h"
@@ -22,6 +23,7 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<CollisionItemCar>();
   types.add<Door>();
   types.add<AIBus>();
+  types.add<BusRoute>();
   types.add<TimeDown>();
   types.add<Timer>();
   types.add<GamaManager>();

@@ -5,30 +5,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
 #include "game/ads/ad_manager.h"
-#include "game/level/parking_level.h"
 #include "game/level/success.h"
-#include "game/vehicle/car_controller.h"
-#include "tests/game/gameplay/autopilot.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
+#include "tests/game/gameplay/level_drive.h"
 
 using namespace bp;
 using namespace gameplay_test;
 
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
-
-// Where the rear axle stops: the nose 0.6 m short of the bay's front line.
-Waypoint stopPoint(const nlohmann::json& bay, SceneObject& vehicle, float rearAxleZ) {
-  const float yaw = glm::radians(bay[2].get<float>());
-  const Vec2 fwd(std::sin(yaw), std::cos(yaw));
-  const float noseZ = vehicle.transform().find("Markers/Front")->localPosition().z;
-  const float along = bay[4].get<float>() / 2 - 0.6f - noseZ + rearAxleZ;
-  return {bay[0].get<float>() + fwd.x * along, bay[1].get<float>() + fwd.y * along, false};
-}
 
 class LevelWin : public ::testing::TestWithParam<int> {};
 
@@ -38,39 +24,11 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   const nlohmann::json& desc = description()["levels"][level];
   const int car = desc["drive"]["vehicle"];
   auto e = enterGamePlay(level, car);
-  bp::test::step(*e, 30, kDt);  // the controller has placed the vehicle; the input would find it now
+  bp::test::step(*e, 1, kDt);
   SceneObject* vehicle = e->findWithTag("Player");
   ASSERT_NE(vehicle, nullptr);
   ASSERT_EQ(vehicle->name(), kVehicles[car]);
-  CarController* controller = vehicle->getComponent<CarController>();
-  ParkingManager* manager = e->findWithTag("Manager")->getComponent<ParkingManager>();
-  ASSERT_NE(manager, nullptr);
-
-  std::vector<Waypoint> path;
-  for (const auto& w : desc["drive"]["path"]) path.push_back({w[0].get<float>(), w[1].get<float>(), w[2] == "r"});
-  const float rearZ = (controller->Wheel_Colliders[2]->transform().localPosition().z);
-  Waypoint stop = stopPoint(desc["bay"], *vehicle, rearZ);
-  stop.reverse = desc["drive"].contains("final") ? desc["drive"]["final"] == "r" : path.back().reverse;
-  path.push_back(stop);
-  Autopilot pilot(*controller, path, car >= 3);
-
-  const int limit = 60 * 120;
-  int frames = 0;
-  for (; frames < limit && !manager->FinisheD && !manager->destroyPending() && !manager->lost(); ++frames) {
-    if (!pilot.finished()) pilot.drive();
-    else controller->Move(0, 0, 0, 1);
-    e->frame(kDt);
-  }
-  const Vec3 p = vehicle->transform().position();
-  EXPECT_TRUE(manager->FinisheD) << "level " << level + 1 << " not won after " << frames / 60.0 << " s; vehicle at "
-                                 << p.x << ", " << p.z << " yaw " << vehicle->transform().eulerAngles().y << " pilot done " << pilot.finished()
-                                 << " hits " << manager->CollisionCount << " front " << manager->tFront << " back " << manager->tBack;
-  EXPECT_EQ(manager->CollisionCount, 0);
-  if (desc.contains("time")) {
-    const float budget = desc["time"][1].get<float>() + 59.0f * desc["time"][0].get<float>();
-    EXPECT_LT(frames / 60.0f, budget) << "level " << level + 1;
-  }
-  std::printf("level %d ended after %.1f s\n", level + 1, frames / 60.0);
+  expectCleanWin(driveLevel(*e, desc, car >= 3), desc, "level " + std::to_string(level + 1));
 
   // "GamePlay" plays in parking mode: the win points "Currentlevel" at the next level, and the
   // win panel's Continue starts it.

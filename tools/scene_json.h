@@ -1,0 +1,25 @@
+#pragma once
+// Small builders of scene-file JSON shared by the scene generators.
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+inline double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+inline Json vec3(double x, double y, double z) { return Json::array({round3(x), round3(y), round3(z)}); }
+
+// A box part of a merged mesh: centre (x, y, z), size (sx, sy, sz).
+inline Json boxPart(double x, double y, double z, double sx, double sy, double sz, const std::string& colour,
+                    double yaw = 0) {
+  Json p = {{"mesh", "Box"}, {"position", vec3(x, y, z)}, {"scale", vec3(sx, sy, sz)}, {"color", colour}};
+  if (yaw != 0) p["rotation"] = vec3(0, yaw, 0);
+  return p;
+}
+
+// A part on the ground: centre (x, z), size (sx, sz), lifted to y with height sy.
+inline Json part(double x, double z, double sx, double sz, double y, double sy, const std::string& colour) {
+  return boxPart(x, y, z, sx, sy, sz, colour);
+}

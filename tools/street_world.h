@@ -1,0 +1,10 @@
+#pragma once
+// The fixed surroundings of a generated scene, shared by all its levels: streets, pavements with
+// kerbs, traffic islands, buildings, a bus stop, a loading bay, lamp posts, trees, painted lines.
+// A scene description lists them under "world"; see assets/levels/gamecity.json.
+
+#include "tools/scene_json.h"
+
+// The "World" object of a scene from its feature list. With `lit`, the lamp posts' lights are on
+// (night scenes).
+Json streetWorld(const Json& features, bool lit);
