@@ -112,7 +112,8 @@ class ParkingLevel : public bp::Component {
         .needs("clipSucces", &C::clipSucces)
         .needs("clipLost", &C::clipLost)
         .field("timeLimit", &C::timeLimit)
-        .needs("TimeDownMenu", &C::TimeDownMenu)
+        // Left out where a stand-alone countdown keeps the clock shown.
+        .field("TimeDownMenu", &C::TimeDownMenu)
         .needs("bestTime", &C::bestTime)
         .needs("currentTime", &C::currentTime)
         .field("vType", &C::vType)
