@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
     rc.assetRoots = bp::defaultAssetRoots();
     rc.assetRoots.front() = o.assetsDir;
   }
-  rc.storeFile = (o.dataDir.empty() ? bp::defaultDataDir() : std::filesystem::path(o.dataDir)) / "saved-state.db";
+  const std::filesystem::path dataDir = o.dataDir.empty() ? bp::defaultDataDir() : std::filesystem::path(o.dataDir);
+  rc.storeFile = dataDir / "saved-state.db";
+  // A desktop keeps the device's shared storage (number-plate pictures) beside the saved state.
+  rc.sharedStorage = dataDir / "shared";
   rc.logFile = o.logFile;
   rc.devMode = o.dev;
   rc.noAds = o.noAds;

@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_types.h"
+#include "engine/core/background_jobs.h"
+#include "engine/core/device_storage.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
@@ -103,6 +105,10 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   if (gpu) ui.setOverlaySink([&renderer](const Overlay& o) { renderer.drawOverlay(o); });
   engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
                                                                : makeOpenAlAudioBackend(log)));
+
+  // Files from outside the game are read off the main thread.
+  engine->addSubsystem(std::make_unique<BackgroundJobs>());
+  if (config.sharedStorage) engine->addSubsystem(std::make_unique<DeviceStorage>(*config.sharedStorage));
 
   auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));

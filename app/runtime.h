@@ -18,6 +18,8 @@ class Store;
 struct RuntimeConfig {
   std::vector<std::filesystem::path> assetRoots;  // empty: defaultAssetRoots()
   std::optional<std::filesystem::path> storeFile;  // nullopt: a store in memory only
+  // Where the device's shared storage (the player's own pictures) is; nullopt: none.
+  std::optional<std::filesystem::path> sharedStorage;
   bool echoLog = true;
   std::string logFile;
   bool devMode = false;

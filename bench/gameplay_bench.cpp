@@ -1,7 +1,11 @@
 // The "GamePlay" scene: one frame headless (game logic and physics), one frame rendered offscreen
-// at 1280 x 720, and entering the scene including the reload its chase camera asks for.
+// at 1280 x 720, and entering the scene including the reload its chase camera asks for. The bus
+// levels ("MainLevel", "MainLevelNight"): a frame headless, a frame rendered by day and by night
+// (the lit lamps and head lights), and entering the scene.
 
 #include <benchmark/benchmark.h>
+
+#include <string_view>
 
 #include "app/runtime.h"
 #include "engine/core/engine.h"
@@ -11,7 +15,8 @@
 
 namespace {
 
-std::unique_ptr<bp::Engine> gamePlayEngine(bool render, int level) {
+// An engine a second into `scene`, with `levelKey` = level (and NightMode on for the night scene).
+std::unique_ptr<bp::Engine> sceneEngine(bool render, const char* scene, const char* levelKey, int level) {
   bp::RuntimeConfig rc;
   rc.echoLog = false;
   rc.render = render;
@@ -20,12 +25,30 @@ std::unique_ptr<bp::Engine> gamePlayEngine(bool render, int level) {
   rc.height = 720;
   auto e = bp::createEngine(rc);
   bp::Store& store = bp::storeOf(*e);
-  store.setInt("Currentlevel", level);
+  store.setInt(levelKey, level);
   store.setInt("car", 0);
   store.setInt("Loaded", 3);
-  e->scenes().loadNow("GamePlay");
+  store.setInt("NightMode", std::string_view(scene) == "MainLevelNight" ? 3 : 0);
+  e->scenes().loadNow(scene);
   for (int i = 0; i < 60; ++i) e->frame(1.0 / 60.0);
   return e;
+}
+
+std::unique_ptr<bp::Engine> gamePlayEngine(bool render, int level) {
+  return sceneEngine(render, "GamePlay", "Currentlevel", level);
+}
+
+// One rendered frame of the engine, read back so the GPU work is finished.
+void renderFrames(benchmark::State& state, bp::Engine& e) {
+  auto* renderer = e.service<bp::Renderer>();
+  if (!renderer || !renderer->hasGpu()) {
+    state.SkipWithError("no offscreen GL ES 3 context");
+    return;
+  }
+  for (auto _ : state) {
+    e.frame(1.0 / 60.0);
+    benchmark::DoNotOptimize(renderer->readPixels().rgba.size());
+  }
 }
 
 void BM_GamePlayFrameHeadless(benchmark::State& state) {
@@ -36,15 +59,7 @@ BENCHMARK(BM_GamePlayFrameHeadless)->Arg(1)->Arg(18)->Unit(benchmark::kMicroseco
 
 void BM_GamePlayFrameRendered(benchmark::State& state) {
   auto e = gamePlayEngine(true, static_cast<int>(state.range(0)));
-  auto* renderer = e->service<bp::Renderer>();
-  if (!renderer || !renderer->hasGpu()) {
-    state.SkipWithError("no offscreen GL ES 3 context");
-    return;
-  }
-  for (auto _ : state) {
-    e->frame(1.0 / 60.0);
-    benchmark::DoNotOptimize(renderer->readPixels().rgba.size());
-  }
+  renderFrames(state, *e);
 }
 BENCHMARK(BM_GamePlayFrameRendered)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
 
@@ -64,6 +79,35 @@ void BM_GamePlayLoadWithReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GamePlayLoadWithReload)->Unit(benchmark::kMillisecond);
+
+// Bus level 8 (the wash bay), as the level list opens it.
+void BM_BusLevelFrameHeadless(benchmark::State& state) {
+  auto e = sceneEngine(false, "MainLevel", "BusLevelID", 7);
+  for (auto _ : state) e->frame(1.0 / 60.0);
+}
+BENCHMARK(BM_BusLevelFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// Argument 0: by day; 1: by night.
+void BM_BusLevelFrameRendered(benchmark::State& state) {
+  auto e = sceneEngine(true, state.range(0) ? "MainLevelNight" : "MainLevel", "BusLevelID", 7);
+  renderFrames(state, *e);
+}
+BENCHMARK(BM_BusLevelFrameRendered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BusLevelLoad(benchmark::State& state) {
+  bp::RuntimeConfig rc;
+  rc.echoLog = false;
+  auto e = bp::createEngine(rc);
+  bp::Store& store = bp::storeOf(*e);
+  store.setInt("BusLevelID", 7);
+  for (auto _ : state) {
+    store.setInt("Loaded", 3);
+    e->scenes().loadNow("MainLevel");
+    e->frame(1.0 / 60.0);  // the loaders show the level and make the bus
+    benchmark::DoNotOptimize(e->scene().name());
+  }
+}
+BENCHMARK(BM_BusLevelLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,11 +2,23 @@
 // Small builders of scene-file JSON shared by the scene generators.
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+
+// A JSON source of a generator: comments allowed, key order kept.
+inline Json readJson(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+}
 
 inline double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 inline Json vec3(double x, double y, double z) { return Json::array({round3(x), round3(y), round3(z)}); }

@@ -168,6 +168,14 @@ Json tree(const std::string& name, double x, double z) {
   return o;
 }
 
+// A wall or fence segment [x, z, yaw, length, depth]: the wall prop, which counts a hit.
+Json wall(const std::string& name, const Json& f) {
+  Json o = object(name, f.at(1), 0, f.at(2), f.at(3));
+  o["template"] = "props/Wall";
+  o["scale"] = vec3(f.at(4).get<double>(), 1, f.at(5).get<double>());
+  return o;
+}
+
 Json asphalt(const std::string& name, const Rect& r) {
   Json o = object(name, r.cx(), 0.004, r.cz());
   o["scale"] = vec3(r.w() / 10, 1, r.l() / 10);  // the plane is 10 m square
@@ -194,6 +202,7 @@ Json streetWorld(const Json& features, bool lit) {
     else if (kind == "Hatch") children.push_back(paint(name, hatch(rectOf(f), f.size() > 5 ? f.at(5).get<std::string>() : kYellow)));
     else if (kind == "BusStop") children.push_back(busStop(name, f.at(1), f.at(2), f.at(3)));
     else if (kind == "Lamp") children.push_back(lamp(name, f.at(1), f.at(2), f.at(3), lit));
+    else if (kind == "Wall") children.push_back(wall(name, f));
     else if (kind == "Tree") children.push_back(tree(name, f.at(1), f.at(2)));
     else throw std::runtime_error("unknown world feature '" + kind + "'");
   }

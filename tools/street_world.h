@@ -1,6 +1,7 @@
 #pragma once
 // The fixed surroundings of a generated scene, shared by all its levels: streets, pavements with
-// kerbs, traffic islands, buildings, a bus stop, a loading bay, lamp posts, trees, painted lines.
+// kerbs, traffic islands, buildings, walls and fences, a bus stop, a loading bay, lamp posts,
+// trees, painted lines.
 // A scene description lists them under "world"; see assets/levels/gamecity.json.
 
 #include "tools/scene_json.h"

@@ -49,6 +49,31 @@ bool headerSize(std::string_view b, int& w, int& h, std::string& error) {
   return false;
 }
 
+// A JPEG whose data stops short is decoded by libjpeg with a warning only (the rest of the
+// picture grey), so a truncated file must be caught here: after the first scan header (SOS) there
+// must be an end-of-image marker. Inside scan data 0xFF is always followed by 0x00 or a restart
+// marker, so the first 0xFF 0xD9 after the SOS is the real end.
+bool jpegComplete(std::string_view b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+  size_t i = 2;
+  while (i + 4 <= b.size() && p[i] == 0xFF) {
+    const unsigned char marker = p[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    const uint32_t len = be16(p + i + 2);
+    if (len < 2) return false;
+    i += 2 + len;
+    if (marker == 0xDA) {
+      for (; i + 1 < b.size(); ++i)
+        if (p[i] == 0xFF && p[i + 1] == 0xD9) return true;
+      return false;
+    }
+  }
+  return false;
+}
+
 void initImageLib() {
   static std::once_flag once;
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
@@ -67,6 +92,10 @@ bool decodeImage(std::string_view bytes, Image& out, std::string& error) {
   if (w <= 0 || h <= 0 || w > image_limits::kMaxDimension || h > image_limits::kMaxDimension) {
     error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is over the limit of " +
             std::to_string(image_limits::kMaxDimension) + " x " + std::to_string(image_limits::kMaxDimension);
+    return false;
+  }
+  if (static_cast<unsigned char>(bytes[0]) == 0xFF && !jpegComplete(bytes)) {
+    error = "a truncated JPEG file (no end of image)";
     return false;
   }
   initImageLib();

@@ -58,17 +58,25 @@ void CarSelect::respawn() {
     rims->Reload(tempG.get());
 }
 
+// The whole copy of the vehicle on show: a tractor's trailer goes with it.
+void CarSelect::removeShown() {
+  bp::SceneObject* shown = engine().findWithTag("Player");
+  if (!shown) return;
+  while (bp::Transform* up = shown->transform().parent()) shown = &up->gameObject();
+  destroy(*shown);
+}
+
 void CarSelect::NextCar() {
   if (ID < static_cast<int>(cars.size()) - 1) ++ID;
   keys::set(engine().service<bp::Store>(), keys::garageId(vType), ID);
-  if (bp::SceneObject* shown = engine().findWithTag("Player")) destroy(*shown);
+  removeShown();
   respawn();
 }
 
 void CarSelect::PrevCar() {
   if (ID > 0) --ID;
   keys::set(engine().service<bp::Store>(), keys::garageId(vType), ID);
-  if (bp::SceneObject* shown = engine().findWithTag("Player")) destroy(*shown);
+  removeShown();
   respawn();
 }
 

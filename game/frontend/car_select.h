@@ -41,4 +41,5 @@ class CarSelect : public bp::Component {
 
  private:
   void respawn();
+  void removeShown();
 };

@@ -19,4 +19,23 @@ DynIntKey owned(std::string_view vehicleName) { return {std::string(vehicleName)
 DynIntKey ring(int vehicle, int rimSet) { return {std::to_string(vehicle) + "Ring" + std::to_string(rimSet), 0}; }
 DynIntKey ringId(int vehicle) { return {std::to_string(vehicle) + "RingID", 0}; }
 
+namespace {
+DynFloatKey layoutValue(std::string_view prefix, int k) { return {std::string(prefix) + std::to_string(k), 0.0f}; }
+DynFloatKey layoutFlag(std::string_view prefix, int k) {
+  return {std::string(prefix) + std::to_string(k) + std::to_string(k), 0.0f};
+}
+}  // namespace
+
+DynFloatKey buttonX(int k) { return layoutValue("ButtonX", k); }
+DynFloatKey buttonY(int k) { return layoutValue("ButtonY", k); }
+DynFloatKey buttonZ(int k) { return layoutValue("ButtonZ", k); }
+DynFloatKey buttonFlag(int k) { return layoutFlag("ButtonX", k); }
+DynFloatKey buttonRX(int k) { return layoutValue("ButtonRX", k); }
+DynFloatKey buttonRY(int k) { return layoutValue("ButtonRY", k); }
+DynFloatKey buttonRZ(int k) { return layoutValue("ButtonRZ", k); }
+DynFloatKey scale(int k) { return layoutValue("s", k); }
+DynFloatKey scaleFlag(int k) { return layoutFlag("s", k); }
+DynFloatKey alpha(int k) { return layoutValue("t", k); }
+DynFloatKey alphaFlag(int k) { return layoutFlag("t", k); }
+
 }  // namespace keys

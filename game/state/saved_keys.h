@@ -105,6 +105,27 @@ DynIntKey owned(std::string_view vehicleName);
 DynIntKey ring(int vehicle, int rimSet);
 DynIntKey ringId(int vehicle);
 
+// ---- Control layout (game/controls) ----
+// Every layout key is a float, flags included, and a flag counts as set only when it reads
+// exactly 1.0 (layoutFlagSet). k is a control index 0 to 9 (docs/controls.md) written as one
+// digit; a flag's name is its prefix and the digit twice ("ButtonX33"). Nothing deletes these.
+inline constexpr FloatKey Choice{"Choice", 0.0f};  // layout in force: 0 custom, 2 factory
+inline constexpr float ChoiceCustom = 0.0f;
+inline constexpr float ChoiceFactory = 2.0f;
+inline constexpr FloatKey Reset{"Reset", 0.0f};    // 1 once the editor captured the factory positions
+DynFloatKey buttonX(int k);      // "ButtonX3", "ButtonY3", "ButtonZ3": saved position of control k
+DynFloatKey buttonY(int k);      //   (screen pixels), written every frame of a drag
+DynFloatKey buttonZ(int k);
+DynFloatKey buttonFlag(int k);   // "ButtonX33": 1 once that position is saved
+DynFloatKey buttonRX(int k);     // "ButtonRX3", "ButtonRY3", "ButtonRZ3": factory position of
+DynFloatKey buttonRY(int k);     //   control k, captured once at the editor's first start
+DynFloatKey buttonRZ(int k);
+DynFloatKey scale(int k);        // "s3": scale factor of control k
+DynFloatKey scaleFlag(int k);    // "s33": 1 once saved
+DynFloatKey alpha(int k);        // "t3": opacity of control k's image
+DynFloatKey alphaFlag(int k);    // "t33": 1 once saved
+inline constexpr float LayoutFlagOn = 1.0f;
+
 // ---- Reading and writing ----
 // A missing store (a scene run without one) reads as absent and takes no writes.
 
@@ -144,6 +165,12 @@ int add(bp::Store& s, const Key<int, N>& k, int delta) {
 template <class N>
 int add(bp::Store* s, const Key<int, N>& k, int delta) {
   return s ? add(*s, k, delta) : k.absent;
+}
+
+// A control-layout flag: set only at exactly 1.0 (a 0.999 is not set).
+template <class N>
+bool layoutFlagSet(const bp::Store* s, const Key<float, N>& k) {
+  return get(s, k) == LayoutFlagOn;
 }
 
 }  // namespace keys

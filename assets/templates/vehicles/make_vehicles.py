@@ -41,6 +41,43 @@ V = [
 ]
 
 GEARS = [1.0, 0.78, 0.62, 0.52, 0.45]
+
+# Paint 0 to 7 of each family, the same tables as the garages' colour buttons
+# (assets/templates/garage/*; a test checks they agree). Paint 0 is what a vehicle never painted shows.
+PAINTS = {
+    "Car": ["#D8352A", "#2A5FD8", "#3C4A3A", "#E6E6E6", "#1C1C1C", "#A8ADB3", "#E8B21E", "#E8731E"],
+    "Bus": ["#E8B21E", "#E6E6E6", "#D8352A", "#2A5FD8", "#2E8B57", "#1C1C1C", "#E8731E", "#8E44AD"],
+    "Truck": ["#F0F0F0", "#1F6FB2", "#D8352A", "#2E8B57", "#1C1C1C", "#E8B21E", "#A8ADB3", "#E8731E"],
+}
+
+
+def family(v):
+    # "Bus1" -> ("Bus", 1): the garage family and the vehicle's number in it.
+    name = v["name"].rstrip("0123456789")
+    return name, int(v["name"][len(name):])
+
+
+def rim_sets(v, width, outer):
+    # Four rim designs: 0 plain silver disc, 1 dark five-spoke, 2 gold with a hub, 3 black with
+    # a red lip. One is shown at a time (CarRings); 1 to 3 start hidden.
+    r = v["r"]
+    off = 0.02 if outer else -0.02
+    face = off + (0.12 if outer else -0.12) * (width / 0.22)
+    disc = lambda col, k=1.2: part("Cylinder", (off, 0, 0), (k * r, width + 0.01, k * r), col, (0, 0, 90))
+    spokes = [part("Box", (face, 0, 0), (0.02, 0.1 * r / 0.3, 1.05 * r), "#C8CCD0", (a, 0, 0)) for a in (0, 36, 72, 108, 144)]
+    sets = [
+        [disc("#B8B8B8")],
+        [disc("#2A2D31")] + spokes,
+        [disc("#C9A43A"), part("Cylinder", (face, 0, 0), (0.35 * r, 0.04, 0.35 * r), "#7A6020", (0, 0, 90))],
+        [disc("#141414"), part("Cylinder", (off, 0, 0), (1.3 * r, width + 0.005, 1.3 * r), "#B0201A", (0, 0, 90))],
+    ]
+    out = []
+    for i, parts in enumerate(sets):
+        o = {"name": f"Rim{i}", "components": [{"type": "MeshRenderer", "parts": parts}]}
+        if i:
+            o["active"] = False
+        out.append(o)
+    return out
 WHEELS = ["FL", "FR", "RL", "RR"]
 
 
@@ -76,8 +113,8 @@ def wheel_objects(v, positions, skids=True, prefix=""):
         cols.append({"name": w, "position": list(p), "components": comps})
         width = 0.22 if v["mass"] < 3000 else 0.32
         vis.append({"name": w, "position": [p[0], v["r"], p[2]], "components": [{"type": "MeshRenderer", "parts": [
-            part("Cylinder", (0, 0, 0), (2 * v["r"], width, 2 * v["r"]), "#1A1A1A", (0, 0, 90)),
-            part("Cylinder", (0.02 if p[0] > 0 else -0.02, 0, 0), (1.2 * v["r"], width + 0.01, 1.2 * v["r"]), "#B8B8B8", (0, 0, 90))]}]})
+            part("Cylinder", (0, 0, 0), (2 * v["r"], width, 2 * v["r"]), "#1A1A1A", (0, 0, 90))]}],
+            "children": rim_sets(v, width, p[0] > 0)})
     return cols, vis
 
 
@@ -107,8 +144,6 @@ def body_parts(v):
         parts.append(part("Box", (0, base + h - 0.03, -l * 0.05), (w * 0.88, 0.06, cab_l * 0.92), v["col"]))  # roof
     parts.append(part("Box", (0, base + 0.12, l / 2 + 0.05), (w, 0.24, 0.1), "#2B2B2B"))   # bumpers
     parts.append(part("Box", (0, base + 0.12, -l / 2 - 0.05), (w, 0.24, 0.1), "#2B2B2B"))
-    parts.append(part("Box", (0, base + 0.35, -l / 2 - 0.06), (0.52, 0.12, 0.02), "#F2F2F2"))  # plate
-    parts.append(part("Box", (0, base + 0.35, l / 2 + 0.06), (0.52, 0.12, 0.02), "#F2F2F2"))
     for s in (-1, 1):
         parts.append(part("Box", (s * (w / 2 - 0.2), base + 0.45, l / 2 + 0.01), (0.3, 0.15, 0.02), "#FFF6D0"))  # headlamps
         parts.append(part("Box", (s * (w / 2 - 0.15), base + 0.45, -l / 2 - 0.01), (0.25, 0.15, 0.02), "#8A0F0F"))  # tail lamps
@@ -123,9 +158,14 @@ def camera_mount(v, k, pos, rot, prefix):
     comps = [{"type": "Camera", "enabled": False, "fieldOfView": 60 if k != "Dashboard" else 70,
               "nearClipPlane": 0.1, "farClipPlane": 400}]
     if k == "Orbit":
+        # Dragged round the vehicle only while the HUD's drag switch is on (DragCamera); until
+        # then it looks down from behind, where the orbit starts.
         heavy = v["mass"] >= 3000
-        comps.append({"type": "Rotation", "target": prefix.rstrip("/") or ".", "distance": 20 if heavy else 8,
-                      "rotationSpeed": 1.0, "yMinLimit": 5, "yMaxLimit": 60})
+        d = 20 if heavy else 8
+        comps.append({"type": "CameraMove", "distance": d, "minDistance": d * 0.5, "maxDistance": d * 1.5,
+                      "yMinLimit": 5, "yMaxLimit": 60, "xLimMin": -360, "xLimMax": 360, "newXValue": 0,
+                      "yOffset": round(pos[1], 3)})
+        pos = [0, pos[1] + d * math.sin(math.radians(20)), -d * math.cos(math.radians(20))]
         rot = [20, 0, 0]
     return {"name": k, "tag": CAMERA_TAGS[k], "position": [round(x, 3) for x in pos], "rotation": rot,
             "components": comps}
@@ -156,8 +196,11 @@ def vehicle(v, prefix=""):
         "Orbit": ([0, base + h / 2, 0], [0, 0, 0]),
     }
     sw_pos = [mounts["Dashboard"][0][0], mounts["Dashboard"][0][1] - 0.25, mounts["Dashboard"][0][2] + 0.45]
+    parts = body_parts(v)
+    paint = [dict(x, color="#FFFFFF") for x in parts if x["color"] == v["col"]]
     children = [
-        {"name": "Body", "components": [{"type": "MeshRenderer", "parts": body_parts(v)}]},
+        {"name": "Body", "components": [{"type": "MeshRenderer", "parts": [x for x in parts if x["color"] != v["col"]]}],
+         "children": [{"name": "Paint", "components": [{"type": "MeshRenderer", "parts": paint}]}]},
         {"name": "CentreOfMass", "position": list(v["com"])},
         {"name": "WheelColliders", "children": cols},
         {"name": "Wheels", "children": vis},
@@ -168,6 +211,10 @@ def vehicle(v, prefix=""):
         {"name": "Lights"},  # filled below
         {"name": "CameraMounts", "children": [camera_mount(v, k, pp, rr, prefix) for k, (pp, rr) in mounts.items()]},
         {"name": "Markers", "children": markers(v, back=not v.get("trailer"))},
+        {"name": "Plates", "children": [
+            {"name": name, "position": [0, round(base + 0.35, 3), round(z, 3)], "components": [
+                {"type": "MeshRenderer", "castShadows": False, "parts": [part("Box", (0, 0, 0), (0.52, 0.12, 0.02), "#F2F2F2")]}]}
+            for name, z in (("Front", l / 2 + 0.06), ("Rear", -l / 2 - 0.06))]},
         {"name": "Sounds", "children": [{"name": "Crash", "components": [
             {"type": "AudioSource", "clip": "sounds/crash.wav", "playOnAwake": False, "loop": False}]}]},
     ]
@@ -200,10 +247,17 @@ def vehicle(v, prefix=""):
     collider = {"type": "BoxCollider", "center": [0, round(base + h / 2, 3), 0], "size": [w, h, l]}
     if v.get("trailer"):  # the cab only: the trailer swings over the chassis
         collider = {"type": "BoxCollider", "center": [0, round(base + h / 2, 3), v["front"] + 1.1 - 1.3], "size": [w, h, 2.6]}
+    fam, n = family(v)
+    rings = {"type": "CarRings", "carID": n, "vehicleType": fam}
+    for i in range(4):
+        rings[f"rings_{i}"] = [f"{p}Wheels/{x}/Rim{i}" for x in WHEELS]
     comps = [
         {"type": "Rigidbody", "mass": v["mass"], "angularDrag": 0.05, "interpolation": "Interpolate"},
         collider, car, audio,
         {"type": "EasySuspension", "naturalFrequency": v["omega"], "dampingRatio": v["zeta"]},
+        {"type": "ColorLoader", "Colors": PAINTS[fam], "mat": f"{p}Body/Paint", "CarID": str(n), "vehicleType": fam},
+        rings,
+        {"type": "PlateLoader", "target1": f"{p}Plates/Front", "target2": f"{p}Plates/Rear"},
     ]
     return comps, children
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/store/store.h"
 #include "engine/ui/toggle.h"
 #include "tests/support/test_engine.h"
 
@@ -78,6 +79,36 @@ TEST(DragCameraLookup, FindsTheOrbitAtTheEndOfItsFirstFrame) {
   auto* drag = engine->scene().find("Switch")->getComponent<DragCamera>();
   step(*engine);
   EXPECT_EQ(drag->cm.get(), engine->scene().find("Orbit")->getComponent<CameraMove>());
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// The gameplay scenes: the HUD's orbit switch drives the orbit camera of the vehicle in play.
+TEST(DragCameraInGameplay, TheHudSwitchTurnsDraggingOfTheVehiclesOrbitCameraOnAndOff) {
+  for (const char* scene : {"GamePlay", "GameCity"}) {
+    SCOPED_TRACE(scene);
+    auto engine = makeEngine();
+    engine->service<Store>()->setInt("Loaded", 3);  // the reloaded copy: no second load
+    engine->service<Store>()->setInt("car", 1);
+    ASSERT_TRUE(engine->scenes().loadNow(scene));
+    step(*engine, 30);
+    SceneObject* orbit = engine->findWithTag("Camera4");
+    ASSERT_NE(orbit, nullptr);
+    auto* cm = orbit->getComponent<CameraMove>();
+    ASSERT_NE(cm, nullptr);
+    EXPECT_FALSE(cm->canDrag);
+    auto* toggle = engine->scene().find("HUD/OrbitDrag")->getComponent<Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isOn());
+    toggle->setIsOn(true);
+    EXPECT_TRUE(cm->canDrag);
+    toggle->setIsOn(false);
+    EXPECT_FALSE(cm->canDrag);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/store.h"
+#include "engine/ui/text.h"
 #include "game/frontend/level_city.h"
 #include "game/frontend/level_selection.h"
 #include "game/level/ai_bus.h"
@@ -106,6 +107,53 @@ TEST(GameCityScene, AWinFromTheParkingGridLeavesTheCityProgressAlone) {
   EXPECT_EQ(store.getInt("Currentlevelcity"), 0);
   EXPECT_EQ(store.getInt("Level"), 5);
   EXPECT_EQ(store.getInt("Currentlevel"), 4);
+}
+
+std::string shownText(Engine& e, const std::string& path) {
+  SceneObject* o = e.scene().findByPath(path);
+  if (!o || !o->activeInHierarchy()) return "(hidden)";
+  Text* t = o->getComponent<Text>();
+  return t ? t->text : "(no label)";
+}
+
+TEST(GameCityScene, EachLevelShowsItsOwnClock) {
+  // Two seconds into the level (the stopwatch starts a frame later): the manager's padded clock, the stand-alone countdown's
+  // unpadded one in the same place, the stopwatch under it, or no clock at all.
+  struct Case {
+    int level;
+    const char* clock;
+    const char* stopwatch;
+  };
+  for (const Case c : {Case{0, "(hidden)", ""}, Case{7, "(hidden)", "00 : 01 : 98"}, Case{10, "00:48", ""},
+                       Case{17, "0:53", ""}, Case{23, "0:48", "00 : 01 : 98"}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level + 1));
+    auto e = enterScene("GameCity", {{"Currentlevelcity", c.level}});
+    bp::test::step(*e, 120, kDt);
+    EXPECT_EQ(shownText(*e, "HUD/Clock/Time"), c.clock);
+    EXPECT_EQ(shownText(*e, "HUD/Stopwatch"), c.stopwatch);
+  }
+}
+
+TEST(GameCityScene, ACountdownLevelLeftStandingIsLostWhenItsTimeRunsOut) {
+  auto e = enterScene("GameCity", {{"Currentlevelcity", 17}});  // 0:55 on the stand-alone countdown
+  bp::test::step(*e, 60 * 50, kDt);
+  ParkingManager* manager = e->findWithTag("Manager")->getComponent<ParkingManager>();
+  EXPECT_FALSE(manager->lost());
+  bp::test::step(*e, 60 * 6, kDt);
+  EXPECT_TRUE(manager->lost());
+  EXPECT_TRUE(e->scene().findByPath("HUD/FailPanel")->activeSelf());
+  EXPECT_EQ(shownText(*e, "HUD/Clock/Time"), "0:00");
+}
+
+TEST(GameCityScene, DifficultyRisesFromTenToTen) {
+  const nlohmann::json& levels = city()["levels"];
+  const std::vector<double> blocks = demandByBlock(levels, 10);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_LT(blocks[0], blocks[1]);
+  EXPECT_LT(blocks[1], blocks[2]);
+  // no clock at first; the last ten all on one
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(timeBudget(levels[i]), 0) << i;
+  for (int i = 20; i < 30; ++i) EXPECT_GT(timeBudget(levels[i]), 0) << i;
 }
 
 TEST(GameCityScene, EveryLevelPlayedGoesToTheVehicleShop) {

@@ -91,6 +91,37 @@ inline DriveOutcome driveLevel(bp::Engine& e, const nlohmann::json& level, bool 
   return out;
 }
 
+// A rough measure of what a level asks of the driver, from its description: the vehicles to
+// keep clear of (one each, two for the moving bus), the other obstacles (half each), a
+// reversing manoeuvre (two) and a clock (three).
+inline double levelDemand(const nlohmann::json& level) {
+  double d = 0;
+  for (const auto& p : level.value("props", nlohmann::json::array())) {
+    const std::string kind = p[0];
+    d += kind == "ParkedCar" || kind == "ParkedBus" ? 1.0 : 0.5;
+  }
+  if (level.contains("aibus")) d += 2;
+  for (const auto& w : level["drive"]["path"])
+    if (w[2] == "r") {
+      d += 2;
+      break;
+    }
+  if (timeBudget(level) > 0) d += 3;
+  return d;
+}
+
+// The mean demand of each run of `block` levels, in order.
+inline std::vector<double> demandByBlock(const nlohmann::json& levels, size_t block) {
+  std::vector<double> means;
+  for (size_t i = 0; i < levels.size(); i += block) {
+    double sum = 0;
+    size_t n = 0;
+    for (; n < block && i + n < levels.size(); ++n) sum += levelDemand(levels[i + n]);
+    means.push_back(sum / static_cast<double>(n));
+  }
+  return means;
+}
+
 // The checks every generated level must pass: won, no hit, inside its time.
 inline void expectCleanWin(const DriveOutcome& r, const nlohmann::json& level, const std::string& name) {
   EXPECT_TRUE(r.won) << name << " not won after " << r.seconds << " s; " << r.where;
