@@ -37,6 +37,7 @@ void CarController::describe(TypeBuilder& t) {
       .field("m_SlipLimit", &CarController::m_SlipLimit)
       .field("m_BrakeTorque", &CarController::m_BrakeTorque)
       .field("backLights", &CarController::backLights)
+      .field("reverseLights", &CarController::reverseLights)
       .field("SteeringWheelTransform", &CarController::SteeringWheelTransform)
       .field("gearRatio", &CarController::gearRatio)
       .field("GarageSceneName", &CarController::GarageSceneName)
@@ -97,9 +98,14 @@ void CarController::start() {
 
 void CarController::update() {
   WheelCollider* front = Wheel_Colliders.empty() ? nullptr : Wheel_Colliders[0].get();
-  if (SceneObject* sw = SteeringWheelTransform.get(); sw && front)
-    sw->transform().setRotation(transform().rotation() *
-                                angleAxis(-6.0f * front->steerAngle(), kForward));
+  // The wheel turns about its own column (its local Z), so the rake it was placed with stays.
+  if (SceneObject* sw = SteeringWheelTransform.get(); sw && front) {
+    if (!steeringRestKnown_) {
+      steeringRest_ = sw->transform().localRotation();
+      steeringRestKnown_ = true;
+    }
+    sw->transform().setLocalRotation(steeringRest_ * angleAxis(-6.0f * front->steerAngle(), kForward));
+  }
   syncWheelVisuals(Wheel_Colliders, Wheel_Transforms);
 }
 

@@ -80,6 +80,7 @@ class CarController : public bp::Component {
   float m_SlipLimit = 0;
   float m_BrakeTorque = 0;
   std::vector<bp::Ref<bp::Light>> backLights;
+  std::vector<bp::Ref<bp::Light>> reverseLights;  // on while the reverse gear is in (CarInput)
   bp::Ref<bp::SceneObject> SteeringWheelTransform;
   std::vector<float> gearRatio;
   std::string GarageSceneName = "Garage_";
@@ -137,4 +138,6 @@ class CarController : public bp::Component {
   float handbrake_ = 0;
   uint64_t lastMoveFrame_ = 0;
   bool moved_ = false;
+  bp::Quat steeringRest_{1, 0, 0, 0};  // the steering wheel's raked pose, straight ahead
+  bool steeringRestKnown_ = false;
 };

@@ -171,5 +171,27 @@ TEST_F(Flow, TheBackKeyLeadsBackScreenByScreen) {
   EXPECT_TRUE(shown("Menu/ExitPanel"));
 }
 
+// The bus depot list of the level screen opens the bus levels by day or by night.
+TEST_F(Flow, TheBusDepotOpensTheBusSceneOfTheStoredDayOrNight) {
+  for (const auto& [night, scene] : {std::pair{0, "MainLevel"}, std::pair{3, "MainLevelNight"}}) {
+    SCOPED_TRACE(scene);
+    e = makeEngine();
+    storeOf(*e).setInt("FirstRun", 3);
+    storeOf(*e).setInt("BusLevelNum", 3);
+    storeOf(*e).setInt("NightMode", night);
+    ASSERT_TRUE(e->scenes().loadNow("LevelSelection").ok);
+    step(*e, 2, kDt);
+    e->scene().findByPath("Menu/Modes/Depot")->getComponent<Button>()->click();
+    step(*e, 1, kDt);
+    e->scene().findByPath("Menu/DepotList/Buttons/L4")->getComponent<Button>()->click();  // locked
+    step(*e, 1, kDt);
+    EXPECT_EQ(e->scene().name(), "LevelSelection");
+    e->scene().findByPath("Menu/DepotList/Buttons/L3")->getComponent<Button>()->click();
+    EXPECT_EQ(get("BusLevelID"), 2);
+    step(*e, 1, kDt);
+    EXPECT_EQ(e->scene().name(), scene);
+  }
+}
+
 }  // namespace
 }  // namespace bp::test
