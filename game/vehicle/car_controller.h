@@ -70,6 +70,10 @@ class CarController : public bp::Component {
   float m_Downforce = 100;
   SpeedType m_SpeedType = SpeedType::MPH;
   float m_Topspeed = 200;
+  // Reverse has a top speed of its own, in the same unit: reverse torque stops at it and the
+  // backward speed is capped there (about 20 km/h for cars, 12 km/h for buses and trucks in the
+  // tuning table). Without it a car would reverse up to m_Topspeed, and a trailer jack-knife.
+  float m_ReverseTopspeed = 12;
   static int NoOfGears;
   float GearShiftDelay = 0.3f;
   float m_RevRangeBoundary = 1.0f;  // not an editor field
@@ -98,6 +102,8 @@ class CarController : public bp::Component {
   float CurrentSpeed() const;
   // Speed as a share of m_Topspeed, both in the unit of m_SpeedType.
   float topSpeedShare() const;
+  // Speed backwards along the vehicle's heading, in the unit of m_SpeedType (negative forwards).
+  float backwardSpeed() const;
 
   // The only driving entry: steering -1..1, accel 0..1, footbrake -1..0 (negative: reverse),
   // handbrake 0..1.
