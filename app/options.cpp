@@ -19,7 +19,7 @@ bool parseInt(const std::string& s, int& out) {
 std::string optionsHelp() {
   return R"(Usage: baypark [options]
 
-  --scene NAME            first scene (default: GamePlay)
+  --scene NAME            first scene (default: Splash, the game's own first screen)
   --set KEY=VALUE         seed the saved-state store before the first scene loads; a value
                           containing '.' is a float, anything else an integer (repeatable)
   --data-dir DIR          where the saved state lives (default: $XDG_DATA_HOME/baypark)

@@ -213,6 +213,8 @@ def shop():
         "Mm": "Sounds/Music", "Tap": "Sounds/Tap"}
     ui_obj = canvas(ui, ui_children, comps=[shop_comp,
                                            {"type": "RewardListener", "onGranted": [c("reward")]},
+                                           # the device's back key does what BACK does
+                                           {"type": "BackKey", "onBack": [c("BackFunctioned")]},
                                            {"type": "VehicleNames", "shop": ui, "names": [f"UI/Names/{k}" for k in keys]}])
     return {"name": "CarSelection", "comment": "Written by make_shop_scenes.py.", "objects": [
         {"name": "Ads", "components": [{"type": "adInitialize", "AdManagerPrefb": "AdManager"}]},
@@ -260,6 +262,9 @@ def rim_panel():
 def garage(family):
     cars, aim, radius = GARAGES[family]
     name = family + "Garage"
+    # The bus levels are built at run time for the bus on show ("BusID"); cars and trucks go to
+    # the level grids, where their own list is.
+    day, night = ("MainLevel", "MainLevelNight") if family == "Bus" else ("LevelSelection", "LevelSelection")
     tap = call("Garage", "GarageMenu", "PlayTap")
     ui_children = [
         box("Top", (0.5, 1), (4000, 100), (0, -50), "#0E141ACC"),
@@ -287,9 +292,10 @@ def garage(family):
                                  [button("Ok", (0.5, 0.5), (220, 70), (0, -90), GREEN, "OK", [call("Garage", "GarageMenu", "HideShop")])]))
     garage_comps = [
         {"type": "CarSelect", "cars": cars, "point": "Spawn", "Loading": "Loading", "vType": family,
-         "LevelNameDay": "MainLevel", "LevelNameNight": "MainLevelNight", **({"ringSport": "UI/RimPanel"} if family == "Car" else {})},
+         "LevelNameDay": day, "LevelNameNight": night, **({"ringSport": "UI/RimPanel"} if family == "Car" else {})},
         {"type": "GarageMenu", "Tap": "Sounds/Tap", "Mm": "Sounds/Music", "Shop": "UI/NoCoins" if family == "Car" else None,
          "Coins": "UI/Coins/Value", "Loading": "Loading"},
+        {"type": "BackKey", "onBack": [call("Garage", "GarageMenu", "Back")]},
     ]
     views = viewpoints(radius, aim)
     return {"name": name, "comment": "Written by make_shop_scenes.py.", "objects": [

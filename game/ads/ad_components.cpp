@@ -14,10 +14,6 @@ void adInitialize::start() {
   engine().instantiate(*AdManagerPrefb.ptr);
 }
 
-namespace {
-AdManager* ads() { return AdManager::_Instance; }
-}  // namespace
-
 void TW_AdsManager::describe(bp::TypeBuilder& t) {
   t.op("ShowBanner", &TW_AdsManager::ShowBanner)
       .op("HideBanner", &TW_AdsManager::HideBanner)

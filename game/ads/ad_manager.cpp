@@ -14,6 +14,8 @@ void AdManager::describe(bp::TypeBuilder& t) {
       .field("instantClose", &AdManager::instantClose)
       .field("closeDelay", &AdManager::closeDelay)
       .field("rewardSeconds", &AdManager::rewardSeconds)
+      .field("interstitialInterval", &AdManager::interstitialInterval)
+      .field("firstInterstitialAfter", &AdManager::firstInterstitialAfter)
       .field("interstitial", &AdManager::interstitial)
       .field("closeButton", &AdManager::closeButton)
       .field("banner", &AdManager::banner)
@@ -47,6 +49,17 @@ void AdManager::onDestroy() {
   while (covers_ > 0) cover(false);
 }
 
+AdManager* ads() { return AdManager::_Instance; }
+
+void AdManager::update() {
+  if (!engine().applicationPaused()) playSeconds_ += time().unscaledDeltaTime();
+}
+
+bool AdManager::interstitialDue() const {
+  if (playSeconds_ < firstInterstitialAfter) return false;
+  return interstitialsShown_ == 0 || playSeconds_ - lastInterstitialAt_ >= interstitialInterval;
+}
+
 bool AdManager::available() const { return !engine().config().noAds && fill == AdFill::Always; }
 
 void AdManager::cover(bool on) {
@@ -62,7 +75,9 @@ void AdManager::cover(bool on) {
 void AdManager::ShowInterstitial() {
   ++interstitialRequests_;
   ++requests_;
-  if (!available() || showingInterstitial_ || showingRewarded_) return;
+  if (!available() || showingInterstitial_ || showingRewarded_ || !interstitialDue()) return;
+  ++interstitialsShown_;
+  lastInterstitialAt_ = playSeconds_;
   if (instantClose) return;  // shown and closed at once: nothing stays on screen
   showingInterstitial_ = true;
   showObject(interstitial, true);

@@ -11,7 +11,10 @@
 //   at its end "reward" = 1. With nothing to show, "reward" = 2 at once.
 //
 // Settings: fill (Always / Never: no ad is ever available), instantClose (cards close at once:
-// tests and demos). --no-ads turns everything off: nothing shows, rewarded videos report 2.
+// tests and demos), and the interstitial frequency cap: at most one card every
+// interstitialInterval seconds of play, and none in the first firstInterstitialAfter seconds of a
+// run. Play time is the run's real time less the time a card covered the game. A request the cap
+// turns down counts as a request all the same: the game asks exactly where it always asks. --no-ads turns everything off: nothing shows, rewarded videos report 2.
 
 #include <array>
 #include <string_view>
@@ -39,6 +42,8 @@ class AdManager : public bp::Component {
   bool instantClose = false;
   float closeDelay = 2;
   float rewardSeconds = 5;
+  float interstitialInterval = 90;
+  float firstInterstitialAfter = 60;
   // The cards, children of the manager's object.
   bp::Ref<bp::SceneObject> interstitial;
   bp::Ref<bp::SceneObject> closeButton;
@@ -49,6 +54,7 @@ class AdManager : public bp::Component {
 
   void awake() override;
   void onDestroy() override;
+  void update() override;
 
   void ShowInterstitial();
   void CloseInterstitial();
@@ -67,11 +73,16 @@ class AdManager : public bp::Component {
   // Every request made of the service so far, shown or not (what a caller asked for).
   int interstitialRequests() const { return interstitialRequests_; }
   int requests() const { return requests_; }
+  // Interstitial cards actually put on screen.
+  int interstitialsShown() const { return interstitialsShown_; }
+  float playSeconds() const { return playSeconds_; }
 
   static void describe(bp::TypeBuilder& t);
 
  private:
   bool available() const;
+  // The frequency cap lets a card through now.
+  bool interstitialDue() const;
   bp::Task closeButtonLater();
   bp::Task rewardedCountdown();
   void finishRewarded();
@@ -84,4 +95,10 @@ class AdManager : public bp::Component {
   int covers_ = 0;
   int interstitialRequests_ = 0;
   int requests_ = 0;
+  int interstitialsShown_ = 0;
+  float playSeconds_ = 0;
+  float lastInterstitialAt_ = 0;
 };
+
+// The advertising service when it exists.
+AdManager* ads();

@@ -15,6 +15,10 @@ void showObject(const bp::Ref<bp::SceneObject>& o, bool shown) {
   if (bp::SceneObject* obj = o.get()) obj->setActive(shown);
 }
 
+void toggleShown(const bp::Ref<bp::SceneObject>& o) {
+  if (bp::SceneObject* obj = o.get()) obj->setActive(!obj->activeSelf());
+}
+
 void showObject(const LabelRef& label, bool shown) {
   if (bp::Text* t = label.get()) t->gameObject().setActive(shown);
 }

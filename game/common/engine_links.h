@@ -29,6 +29,8 @@ void setText(const LabelRef& label, const std::string& text);
 // What a label shows ("" for none); tests and the log read it.
 std::string textOf(const LabelRef& label);
 void showObject(const bp::Ref<bp::SceneObject>& o, bool shown);
+// Shows an object if it is hidden, hides it if it is shown.
+void toggleShown(const bp::Ref<bp::SceneObject>& o);
 // Shows or hides the label's object.
 void showObject(const LabelRef& label, bool shown);
 

@@ -1,6 +1,7 @@
 #include "game/level/game_manager.h"
 
 #include "engine/core/engine.h"
+#include "game/common/engine_links.h"
 #include "game/level/level_links.h"
 
 void GameManager::start() { startTask(hideArrow()); }

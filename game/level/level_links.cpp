@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "engine/store/store.h"
-#include "game/ads/ad_manager.h"
 
 bp::SceneObject* findTaggedEvenHidden(bp::Engine& engine, std::string_view tag) {
   for (auto& o : engine.scene().objects())
     if (!o->destroyPending() && o->tag() == tag) return o.get();
   return nullptr;
-}
-
-void toggleShown(const bp::Ref<bp::SceneObject>& o) {
-  if (bp::SceneObject* obj = o.get()) obj->setActive(!obj->activeSelf());
 }
 
 void reloadScene(bp::Engine& engine) {
@@ -24,5 +19,3 @@ void addToLevelIndex(bp::Engine& engine, const keys::IntKey& key, int delta) {
   if (bp::Store* store = engine.service<bp::Store>())
     keys::set(*store, key, std::max(0, saturatingAdd(keys::get(*store, key), delta)));
 }
-
-AdManager* ads() { return AdManager::_Instance; }

@@ -10,12 +10,7 @@
 // The first object with `tag` in the active scene, hidden ones included (the guide arrow may
 // already have been hidden by another panel when it is looked up).
 bp::SceneObject* findTaggedEvenHidden(bp::Engine& engine, std::string_view tag);
-// Shows an object if it is hidden, hides it if it is shown.
-void toggleShown(const bp::Ref<bp::SceneObject>& o);
 // Loads the active scene again by its name.
 void reloadScene(bp::Engine& engine);
 // Adds `delta` to a stored level index, which never goes below 0 (nor wraps).
 void addToLevelIndex(bp::Engine& engine, const keys::IntKey& key, int delta);
-// The advertisement service when it exists.
-class AdManager;
-AdManager* ads();

@@ -5,6 +5,7 @@
 // brings the custom layout back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -38,7 +39,8 @@ constexpr float F = layout::kFactoryScale;
 class LayoutEditorFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "layout-editor-flow";
+    // Its own folder per process: other checkouts may run this test at the same time.
+    dir = fs::path(::testing::TempDir()) / ("layout-editor-flow-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

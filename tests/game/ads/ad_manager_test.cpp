@@ -28,6 +28,7 @@ class Ads : public ::testing::Test {
     step(*e, 2);
     ads = AdManager::_Instance;
     ASSERT_NE(ads, nullptr);
+    ads->firstInterstitialAfter = 0;  // these tests are about the cards, not the frequency cap
   }
   std::string result() { return e->scene().find("Result")->getComponent<Text>()->text; }
   std::unique_ptr<Engine> e;
@@ -135,6 +136,45 @@ TEST_F(Ads, OrientationCheckerShowsTheChildForTheScreen) {
     e->scene().find("O")->setActive(false);
     EXPECT_FALSE(e->scene().findByPath("O/Portrait")->activeSelf());
     EXPECT_FALSE(e->scene().findByPath("O/Landscape")->activeSelf());
+  }
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// The frequency cap with its defaults: none in the first 60 s of a run, then one per 90 s of play.
+TEST(AdFrequencyCap, NoneInTheFirstMinuteThenOneEveryNinetySecondsOfPlay) {
+  RuntimeConfig rc;
+  rc.echoLog = false;
+  rc.assetRoots = defaultAssetRoots();
+  auto e = createEngine(rc);
+  loadScene(*e, kMenu);
+  step(*e, 2);
+  AdManager* ads = AdManager::_Instance;
+  ASSERT_NE(ads, nullptr);
+  EXPECT_FLOAT_EQ(ads->firstInterstitialAfter, 60);
+  EXPECT_FLOAT_EQ(ads->interstitialInterval, 90);
+  struct Step {
+    double untilSeconds;  // play time before the request
+    bool shows;
+  };
+  for (const Step& s : {Step{10, false}, Step{59, false}, Step{61, true}, Step{100, false}, Step{150, false},
+                        Step{152, true}, Step{200, false}, Step{243, true}}) {
+    SCOPED_TRACE(s.untilSeconds);
+    while (ads->playSeconds() < s.untilSeconds) step(*e, 30);
+    const int shown = ads->interstitialsShown();
+    ads->ShowInterstitial();
+    EXPECT_EQ(ads->interstitialShowing(), s.shows);
+    EXPECT_EQ(ads->interstitialsShown(), shown + (s.shows ? 1 : 0));
+    if (!s.shows) continue;
+    // Time behind a card is not play.
+    const float before = ads->playSeconds();
+    step(*e, 600);
+    EXPECT_FLOAT_EQ(ads->playSeconds(), before);
+    ads->CloseInterstitial();
   }
 }
 

@@ -90,6 +90,22 @@ TEST(ShopScenes, SteppingPastTheTruckAndTrailerTakesTheTrailerAwayToo) {
   EXPECT_EQ(engine->findWithTag("Player")->name(), "Truck0(Clone)");
 }
 
+TEST(ShopScenes, TheBusGaragesLevelsButtonOpensTheBusLevelsByNightWithTheBusOnShow) {
+  auto engine = makeEngine();
+  engine->service<Store>()->setInt("BusID", 1);
+  engine->service<Store>()->setInt("NightMode", 3);
+  ASSERT_TRUE(engine->scenes().loadNow("BusGarage"));
+  step(*engine, 5);
+  engine->scene().findComponent<CarSelect>()->SelectCar();
+  for (int i = 0; i < 60 && engine->scenes().activeSceneName() != "MainLevelNight"; ++i) step(*engine);
+  EXPECT_EQ(engine->scenes().activeSceneName(), "MainLevelNight");
+  EXPECT_EQ(engine->service<Store>()->getInt("BusID"), 1);
+  step(*engine, 30);
+  SceneObject* bus = engine->findWithTag("Player");
+  ASSERT_NE(bus, nullptr);
+  EXPECT_NE(bus->name().find("Bus1"), std::string::npos) << bus->name();
+}
+
 TEST(ShopScenes, TheShopsRowIsTheSevenVehiclesUnderTheirOwnershipKeys) {
   auto engine = makeEngine();
   ASSERT_TRUE(engine->scenes().loadNow("CarSelection"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/store.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_engine.h"
@@ -172,6 +173,31 @@ TEST_F(ShopTest, TheGarageButtonOpensTheShownFamilysGarageOnThatVehicle) {
   shop->GarageFunction();
   EXPECT_EQ(store().getInt("CarID"), 2);
   EXPECT_TRUE(shown("Loading"));
+}
+
+}  // namespace
+}  // namespace bp::test
+
+namespace bp::test {
+namespace {
+
+// The real shop: a granted rewarded video pays 100 cash once; a failed one pays nothing.
+TEST(ShopReward, AGrantedVideoPaysAHundredCashOnceAndAFailedOneNothing) {
+  struct Case {
+    int outcome, cash;
+  };
+  for (Case c : {Case{1, 170}, Case{2, 70}, Case{0, 70}}) {
+    SCOPED_TRACE(c.outcome);
+    auto engine = makeEngine();
+    Store& store = *engine->service<Store>();
+    store.setInt("cash", 70);
+    ASSERT_TRUE(engine->scenes().loadNow("CarSelection"));
+    step(*engine, 3);
+    store.setInt("reward", c.outcome);
+    step(*engine, 5);
+    EXPECT_EQ(store.getInt("cash"), c.cash);
+    EXPECT_EQ(store.getInt("reward"), 0);
+  }
 }
 
 }  // namespace

@@ -80,22 +80,6 @@ TEST(GamePlayScene, EveryLevelPlayedGoesToCarSelection) {
   EXPECT_EQ(e->scene().name(), "CarSelection");
 }
 
-TEST(GamePlayScene, PlaceholderMenusLeadBackIntoGamePlay) {
-  // "CarSelection" is the real shop now (tests/game/frontend).
-  for (const char* menu : {"MainMenu", "LevelSelection"}) {
-    SCOPED_TRACE(menu);
-    auto e = bp::test::makeEngine();
-    e->service<Store>()->setInt("Loaded", 7);
-    ASSERT_TRUE(e->scenes().loadNow(menu).ok);
-    bp::test::step(*e, 2, kDt);
-    SceneObject* play = e->scene().findByPath("Menu/Play");
-    ASSERT_NE(play, nullptr);
-    play->getComponent<Button>()->click();
-    bp::test::step(*e, 3, kDt);
-    EXPECT_EQ(e->scene().name(), "GamePlay");
-  }
-}
-
 TEST(GamePlayScene, PausePanelButtonsTakeTheMediumRectangleDownWhenTheyLeaveOrResume) {
   for (const char* button : {"Resume", "Restart", "Home"}) {
     SCOPED_TRACE(button);

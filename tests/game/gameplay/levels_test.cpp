@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/store/store.h"
 #include "game/ads/ad_manager.h"
+#include "game/frontend/level_selection.h"
 #include "game/level/success.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 #include "tests/game/gameplay/level_drive.h"
@@ -23,6 +24,11 @@ TEST_P(LevelWin, DrivenIntoTheBayWithoutAHitInTime) {
   ASSERT_LT(level, static_cast<int>(description()["levels"].size())) << "the description lost a level";
   const nlohmann::json& desc = description()["levels"][level];
   const int car = desc["drive"]["vehicle"];
+  // Picked in the parking grid, which sets its run-wide flag; cleared again afterwards.
+  LevelSelection::levelParking = true;
+  struct Clear {
+    ~Clear() { LevelSelection::levelParking = false; }
+  } clear;
   auto e = enterGamePlay(level, car);
   bp::test::step(*e, 1, kDt);
   SceneObject* vehicle = e->findWithTag("Player");
