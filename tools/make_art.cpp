@@ -8,6 +8,9 @@
 #include <string>
 
 #include "tools/art/hud_art.h"
+#include "tools/art/textures.h"
+#include "tools/art/vehicle_models.h"
+#include "tools/art/world_models.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
   try {
     const std::string root = argv[1];
     art::makeHudArt(root + "/ui");
+    art::makeVehicleModels(root + "/models/vehicles");
+    art::makeTextures(root + "/textures");
+    art::makeWorldModels(root + "/models", root + "/textures");
   } catch (const std::exception& e) {
     std::cerr << "make_art: " << e.what() << "\n";
     return 1;

@@ -174,7 +174,7 @@ Json mainMenu(const Json& links) {
               {textObject("Question", at(0, 70, 560, 60), label("Leave Baypark?", 38)),
                button("Yes", at(-130, -70, 200, 70), kGrey, "YES", 30, cmd("Exityes")),
                button("No", at(130, -70, 200, 70), kGo, "NO", 30, cmd("Exitno"))})}));
-  // The small buttons stand in the bays of the car park along the bottom, one bay left empty.
+  // The small buttons stand in the bays of the car park along the bottom.
   // Sound: yesB (turn it on) shows while it is off, noB (turn it off) while it is on; each sets
   // both the menu music and the whole game's volume.
   auto bay = [](int i) { return at(-490 + i * 140, 80, 110, 100, 0.5, 0); };
@@ -189,6 +189,9 @@ Json mainMenu(const Json& links) {
                           iconButton("Privacy", bay(4), kBlue, "i", "PRIVACY", cmd("Privacy")),
                           iconButton("OtherGame", bay(5), kBlue, "\u25B6", "TRUCK DOCK",
                                      Json::array({calls(menu, "GameAdsLinks", "Kestrova_GameLink")})),
+                          // The control layout editor: where the driving controls sit, how big, how faint.
+                          iconButton("Controls", bay(6), kBlue, "\u2725", "CONTROLS",
+                                     Json::array({calls(menu, "MainUtility", "LoadLevel", "LayoutEditor")})),
                           iconButton("Exit", bay(7), kGrey, "\u2715", "EXIT", cmd("Exit"))});
   Json children = Json::array({object("Back", {fill(), image(kGround, false)}), carPark(), sign(-230, 200, 90),
                                textObject("Title", at(140, 200, 600, 100), label("BAYPARK", 80, kText, "MiddleLeft")),

@@ -54,14 +54,21 @@ Json bay(const Json& desc, const std::string& level) {
                             part(-(w - kLine) / 2, 0, kLine, l, 0.012, 0.012, "#FFFFFF"),
                             part((w - kLine) / 2, 0, kLine, l, 0.012, 0.012, "#FFFFFF"),
                             part(0, (l - kLine) / 2, w, kLine, 0.012, 0.012, "#FFFFFF"),
-                            // a stop bar across the front volume
-                            part(0, l / 2 - kFront, w - 2 * kLine, 0.08, 0.013, 0.012, "#F2C230")});
+                            // a stop bar across the front volume (0.3 m, as painted on roads)
+                            part(0, l / 2 - kFront, w - 2 * kLine, 0.3, 0.013, 0.012, "#F2C230")});
   marking["overrides"] = {{".", {{"MeshRenderer", {{"parts", parts}}}}}};
   Json front = box("FrontVolume", 0, 2, l / 2 - kFront / 2, w - 0.3, 4, kFront, true);
   front["components"].push_back({{"type", "TriggerFrontBack"}, {"manager", manager}, {"triggerType", "Front"}});
   Json back = box("BackVolume", 0, 2, -kFront / 2, w - 0.3, 4, l - kFront, true);
   back["components"].push_back({{"type", "TriggerFrontBack"}, {"manager", manager}, {"triggerType", "Back"}});
-  Json children = Json::array({marking, front, back});
+  // A painted arrow in the aisle pointing into the bay, drawn long so it reads from a driver's
+  // eye (road markings are stretched 3-5 times along the direction of travel).
+  const double tip = -l / 2 - 1.2, shaft = 2.6;
+  Json arrow = {{"name", "Arrow"}, {"components", Json::array({{{"type", "MeshRenderer"}, {"castShadows", false},
+      {"parts", Json::array({boxPart(0, 0.012, tip - 0.9 - shaft / 2, 0.22, 0.012, shaft, "#E8E8E4"),
+                             boxPart(-0.24, 0.013, tip - 0.55, 0.2, 0.012, 1.3, "#E8E8E4", 20),
+                             boxPart(0.24, 0.013, tip - 0.55, 0.2, 0.012, 1.3, "#E8E8E4", -20)})}}})}};
+  Json children = Json::array({marking, front, back, arrow});
   const double cx[4] = {-1, 1, 1, -1}, cz[4] = {1, 1, -1, -1};
   for (int i = 0; i < 4; ++i) {
     Json c = box("Corner" + std::to_string(i + 1), cx[i] * (w / 2 - 0.4), 1, cz[i] * (l / 2 - 0.4), 0.6, 2, 0.6, true);
@@ -78,8 +85,12 @@ Json prop(const Json& desc, int index) {
   Json o = placed(kind + std::to_string(index), Json::array({desc.at(1), desc.at(2), desc.at(3)}));
   o["template"] = "props/" + kind;
   if (kind == "Wall" && desc.size() >= 6) o["scale"] = vec3(desc.at(4).get<double>(), 1, desc.at(5).get<double>());
-  if ((kind == "ParkedCar" || kind == "ParkedBus") && desc.size() >= 5)
-    o["overrides"] = {{"Body", {{"MeshRenderer", {{"color", desc.at(4)}}}}}};
+  // Parked cars take one of their template's body styles, in turn, and the level's colour.
+  if (kind == "ParkedCar") {
+    o["overrides"] = {{".", {{"PropVariant", {{"variant", index % 3}}}}}};
+    if (desc.size() >= 5) o["overrides"]["."]["PropVariant"]["color"] = desc.at(4);
+  }
+  if (kind == "ParkedBus" && desc.size() >= 5) o["overrides"] = {{"Body", {{"MeshRenderer", {{"color", desc.at(4)}}}}}};
   return o;
 }
 

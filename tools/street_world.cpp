@@ -1,6 +1,7 @@
 #include "tools/street_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 
@@ -143,14 +144,15 @@ Json busStop(const std::string& name, double x, double z, double yaw) {
   return o;
 }
 
-// A lamp post whose head hangs over the road (its local -X); at night its light is on.
+// A lamp post whose head hangs over the road (its local -X); at night its light is on and its
+// lens glows (the model's "Glow" follows the light).
 Json lamp(const std::string& name, double x, double z, double yaw, bool lit) {
   Json o = object(name, x, kKerb, z, yaw);
-  Json parts = Json::array({{{"mesh", "Cylinder"}, {"position", vec3(0, 3.5, 0)}, {"scale", vec3(0.16, 3.5, 0.16)}, {"color", "#4A5056"}},
-                            boxPart(-0.8, 6.9, 0, 1.7, 0.1, 0.1, "#4A5056"),
-                            boxPart(-1.6, 6.8, 0, 0.6, 0.14, 0.3, lit ? "#FFF2C0" : "#C8CCD0")});
-  o["components"] = Json::array({collider(3.5, 0.25, 7, 0.25), renderer(parts)});
-  Json head = object("Light", -1.6, 6.6, 0);
+  o["model"] = "models/world/lamp_post.glb";
+  const std::string path = "World/" + name;
+  o["components"] = Json::array({collider(3.5, 0.25, 7, 0.25),
+                                 {{"type", "LampGlow"}, {"head", path + "/Light"}, {"headGlow", path + "/Glow"}}});
+  Json head = object("Light", -1.7, 6.9, 0);
   head["rotation"] = vec3(90, 0, 0);  // shining straight down
   Json light = {{"type", "Light"}, {"lightType", "Spot"}, {"color", "#FFD9A0"}, {"intensity", 3.0},
                 {"range", 16}, {"spotAngle", 110}};
@@ -160,11 +162,60 @@ Json lamp(const std::string& name, double x, double z, double yaw, bool lit) {
   return o;
 }
 
+// One of two broadleaf trees, picked by where it stands so a row is not all alike.
 Json tree(const std::string& name, double x, double z) {
   Json o = object(name, x, kKerb, z);
-  Json parts = Json::array({{{"mesh", "Cylinder"}, {"position", vec3(0, 1.2, 0)}, {"scale", vec3(0.3, 1.2, 0.3)}, {"color", "#5B4030"}},
-                            {{"mesh", "Sphere"}, {"position", vec3(0, 3.4, 0)}, {"scale", vec3(3.2, 3.0, 3.2)}, {"color", "#3F6B35"}}});
-  o["components"] = Json::array({collider(1.2, 0.4, 2.4, 0.4), renderer(parts)});
+  const int variant = static_cast<int>(std::abs(std::floor(x * 0.37 + z * 0.61))) % 2;
+  o["model"] = "models/world/tree" + std::to_string(variant) + ".glb";
+  o["rotation"] = vec3(0, std::fmod(std::abs(x * 47 + z * 29), 360.0), 0);
+  o["components"] = Json::array({collider(1.2, 0.4, 2.4, 0.4)});
+  return o;
+}
+
+// A placed model, solid where `size` says (a box standing on the ground), or decoration only.
+// ["Model", path, x, z, yaw, (sx, sy, sz)]
+Json model(const std::string& name, const Json& f) {
+  Json o = object(name, f.at(2), 0, f.at(3), f.at(4));
+  o["model"] = f.at(1);
+  if (f.size() >= 8) o["components"] = Json::array({collider(f.at(6).get<double>() / 2, f.at(5), f.at(6), f.at(7))});
+  return o;
+}
+
+// Things set out along a line from (x0, z0) to (x1, z1) every `spacing` metres:
+// ["Fence" | "Trees" | "Lamps" | "Bollards", x0, z0, x1, z1, spacing, (yaw)]. Fence panels are 2.5 m.
+Json row(const std::string& name, const Json& f, bool lit) {
+  const std::string kind = f.at(0);
+  const double x0 = f.at(1), z0 = f.at(2), x1 = f.at(3), z1 = f.at(4);
+  const double spacing = kind == "Fence" ? 2.5 : f.at(5).get<double>();
+  const double len = std::hypot(x1 - x0, z1 - z0);
+  const double heading = std::atan2(x1 - x0, z1 - z0) * 180.0 / std::numbers::pi;
+  Json o = object(name, 0, 0, 0);
+  Json children = Json::array();
+  int i = 0;
+  for (double s = 0; s <= len - (kind == "Fence" ? spacing : 0) + 1e-6; s += spacing) {
+    const double t = len > 0 ? s / len : 0;
+    const double x = x0 + (x1 - x0) * t, z = z0 + (z1 - z0) * t;
+    const std::string child = name + "_" + std::to_string(++i);
+    if (kind == "Fence") {
+      Json p = object(child, x, 0, z, heading - 90);  // the panel runs along its local +X
+      p["model"] = "models/world/fence_panel.glb";
+      children.push_back(p);
+    } else if (kind == "Trees") {
+      children.push_back(tree(child, x, z));
+    } else if (kind == "Bollards") {
+      Json b = object(child, x, 0, z);
+      b["model"] = "models/props/bollard.glb";
+      b["components"] = Json::array({collider(0.5, 0.2, 1.0, 0.2)});
+      children.push_back(b);
+    } else {
+      Json l = lamp(child, x, z, f.size() > 6 ? f.at(6).get<double>() : 0, lit);
+      // A row's lamps sit one level down: point their glow at the right path.
+      l["components"][1]["head"] = "World/" + name + "/" + child + "/Light";
+      l["components"][1]["headGlow"] = "World/" + name + "/" + child + "/Glow";
+      children.push_back(l);
+    }
+  }
+  o["children"] = children;
   return o;
 }
 
@@ -204,6 +255,8 @@ Json streetWorld(const Json& features, bool lit) {
     else if (kind == "Lamp") children.push_back(lamp(name, f.at(1), f.at(2), f.at(3), lit));
     else if (kind == "Wall") children.push_back(wall(name, f));
     else if (kind == "Tree") children.push_back(tree(name, f.at(1), f.at(2)));
+    else if (kind == "Model") children.push_back(model(name, f));
+    else if (kind == "Fence" || kind == "Trees" || kind == "Lamps" || kind == "Bollards") children.push_back(row(name, f, lit));
     else throw std::runtime_error("unknown world feature '" + kind + "'");
   }
   return {{"name", "World"}, {"children", children}};

@@ -1,8 +1,9 @@
 #pragma once
 // The fixed surroundings of a generated scene, shared by all its levels: streets, pavements with
-// kerbs, traffic islands, buildings, walls and fences, a bus stop, a loading bay, lamp posts,
-// trees, painted lines.
-// A scene description lists them under "world"; see assets/levels/gamecity.json.
+// kerbs, traffic islands, buildings, walls, a bus stop, a loading bay, lamp posts, trees, painted
+// lines, placed models (buildings, a car park, parked cars) and rows of fence panels, trees, lamps
+// and bollards. A scene description lists them under "world"; see assets/levels/gamecity.json and
+// gameplay.json.
 
 #include "tools/scene_json.h"
 

@@ -1,6 +1,8 @@
-// The standard lit surface: main colour x texture x vertex colour, ambient light, the sun with
-// its shadow map, and up to 8 point or spot lights.
-#pragma multi_compile UNLIT ALPHA_TEST EMISSION_MAP
+// The standard lit surface, physically based (metallic-roughness, as glTF defines it): base colour
+// (main colour x texture x vertex colour, sRGB), metallic and roughness (factors x the map's B and
+// G), a normal map, emission; the sun with its shadow map, up to 8 point or spot lights, ambient
+// light and reflections from the sky; tone mapped and written as sRGB.
+#pragma multi_compile UNLIT ALPHA_TEST EMISSION_MAP METALLIC_MAP NORMAL_MAP
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -34,12 +36,27 @@ in vec4 v_color;
 in vec4 v_shadow;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+uniform float _Metallic;
+uniform float _Roughness;
 uniform vec4 _EmissionColor;
 uniform float _Cutoff;
 #ifdef EMISSION_MAP
 uniform sampler2D _EmissionMap;
 #endif
-uniform vec3 u_ambient;
+#ifdef METALLIC_MAP
+uniform sampler2D _MetallicRoughnessMap;
+#endif
+#ifdef NORMAL_MAP
+uniform sampler2D _NormalMap;
+uniform float _NormalScale;
+#endif
+uniform vec3 u_cameraPos;
+uniform vec3 u_ambientUp;
+uniform vec3 u_ambientDown;
+uniform vec3 u_skyZenith;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_skyGround;
+uniform float u_exposure;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform sampler2DShadow u_shadowMap;
@@ -51,6 +68,16 @@ uniform vec4 u_lightPos[8];
 uniform vec4 u_lightColor[8];
 uniform vec4 u_lightSpot[8];
 out vec4 o_color;
+
+const float PI = 3.14159265;
+
+vec3 toLinear(vec3 c) { return c * c * (c * 0.2848 + 0.7152); }  // close to the sRGB curve, cheap
+vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// Filmic curve (a fit of ACES): highlights roll off instead of clipping.
+vec3 toneMap(vec3 x) {
+  x *= u_exposure;
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 
 float sunShadow() {
   if (u_shadowStrength <= 0.0) return 1.0;
@@ -67,6 +94,27 @@ float sunShadow() {
   return mix(1.0, lit, u_shadowStrength);
 }
 
+// The sky seen along `d` (linear), as the sky shader draws it, dimmed below the horizon.
+vec3 skyAlong(vec3 d) {
+  return d.y >= 0.0 ? mix(u_skyHorizon, u_skyZenith, sqrt(d.y)) : mix(u_skyHorizon, u_skyGround, min(-d.y * 4.0, 1.0));
+}
+// Light arriving from the sky over the hemisphere round `n` (diffuse ambient).
+vec3 skyIrradiance(vec3 n) { return mix(u_ambientDown, u_ambientUp, n.y * 0.5 + 0.5); }
+
+// Cook-Torrance with GGX distribution, Smith-Schlick visibility and Schlick's Fresnel. Light
+// colours are irradiance at normal incidence, so a white Lambert surface shows the light's colour.
+vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diffuse, vec3 f0, float a2, float k) {
+  float nl = max(dot(n, l), 0.0);
+  if (nl <= 0.0) return vec3(0.0);
+  vec3 h = normalize(l + v);
+  float nh = max(dot(n, h), 0.0), nv = max(dot(n, v), 1e-4), vh = max(dot(v, h), 0.0);
+  float d = nh * nh * (a2 - 1.0) + 1.0;
+  float D = a2 / (PI * d * d);
+  float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
+  vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+  return (diffuse * (1.0 - F) + PI * D * vis * F) * radiance * nl;
+}
+
 void main() {
   // Image rows run from the top; uv (0, 0) is the bottom-left of the picture.
   vec2 uv = vec2(v_uv.x, 1.0 - v_uv.y);
@@ -74,15 +122,40 @@ void main() {
 #ifdef ALPHA_TEST
   if (base.a < _Cutoff) discard;
 #endif
-  vec3 emission = _EmissionColor.rgb;
-#ifdef EMISSION_MAP
-  emission *= texture(_EmissionMap, uv).rgb;
-#endif
 #ifdef UNLIT
   o_color = base;
 #else
+  vec3 albedo = toLinear(base.rgb);
+  float metallic = _Metallic;
+  float rough = _Roughness;
+#ifdef METALLIC_MAP
+  vec4 mr = texture(_MetallicRoughnessMap, uv);
+  metallic *= mr.b;
+  rough *= mr.g;
+#endif
+  rough = clamp(rough, 0.04, 1.0);
   vec3 n = normalize(v_normal);
-  vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDir), 0.0) * sunShadow();
+  if (!gl_FrontFacing) n = -n;
+#ifdef NORMAL_MAP
+  // Tangent frame from screen-space derivatives: no tangents needed in the mesh.
+  vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
+  vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
+  vec3 t = dp1 * du2.y - dp2 * du1.y;
+  vec3 b = dp2 * du1.x - dp1 * du2.x;
+  float inv = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
+  vec3 tn = texture(_NormalMap, uv).xyz * 2.0 - 1.0;
+  tn.xy *= _NormalScale;
+  // The engine's space is the mirror of glTF's, so the tangent frame is left-handed.
+  n = normalize(mat3(t * inv, b * inv, n) * vec3(-tn.x, tn.y, tn.z));
+#endif
+  vec3 v = normalize(u_cameraPos - v_world);
+  vec3 diffuse = albedo * (1.0 - metallic);
+  vec3 f0 = mix(vec3(0.04), albedo, metallic);
+  float a = rough * rough;
+  float a2 = a * a;
+  float k = (rough + 1.0) * (rough + 1.0) / 8.0;
+
+  vec3 color = shade(n, v, u_sunDir, u_sunColor * sunShadow(), diffuse, f0, a2, k);
   for (int i = 0; i < 8; ++i) {
     if (i >= u_lightCount) break;
     vec3 d = u_lightPos[i].xyz - v_world;
@@ -94,9 +167,38 @@ void main() {
       float c = dot(-l, u_lightSpot[i].xyz);
       fall *= smoothstep(u_lightSpot[i].w, u_lightSpot[i].w + 0.05, c);
     }
-    light += u_lightColor[i].rgb * max(dot(n, l), 0.0) * fall;
+    color += shade(n, v, l, u_lightColor[i].rgb * fall, diffuse, f0, a2, k);
   }
-  o_color = vec4(base.rgb * light + emission, base.a);
+
+  // Ambient from the sky: diffuse from the hemisphere, specular from the sky along the reflected
+  // ray, blurred towards the hemisphere as the surface gets rougher (an analytic fit of the
+  // split-sum lookup stands in for a pre-filtered map).
+  float nv = max(dot(n, v), 1e-4);
+  vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022), c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+  vec4 r4 = rough * c0 + c1;
+  float a004 = min(r4.x * r4.x, exp2(-9.28 * nv)) * r4.x + r4.y;
+  vec2 ab = vec2(-1.04, 1.04) * a004 + r4.zw;
+  vec3 envF = f0 * ab.x + ab.y;
+  vec3 r = reflect(-v, n);
+  vec3 env = mix(skyAlong(r), skyIrradiance(r), rough);
+  color += diffuse * skyIrradiance(n) + env * envF;
+
+  vec3 emission = _EmissionColor.rgb;
+#ifdef EMISSION_MAP
+  emission *= toLinear(texture(_EmissionMap, uv).rgb);
+#endif
+  color += emission;
+  // Glass: the reflection is not dimmed by the pane's transparency, and panes seen edge-on
+  // reflect more; written as the blend's straight alpha.
+  float alpha = base.a;
+  if (alpha < 1.0) {
+    vec3 s = env * envF;
+    float f = clamp(max(envF.r, max(envF.g, envF.b)), 0.0, 1.0);
+    float covered = alpha + (1.0 - alpha) * f;
+    color = ((color - s) * alpha + s) / max(covered, 1e-3);
+    alpha = covered;
+  }
+  o_color = vec4(toSrgb(toneMap(color)), alpha);
 #endif
 }
 #endif

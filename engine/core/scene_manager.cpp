@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/config_warnings.h"
 #include "engine/core/engine.h"
 
 namespace bp {
@@ -114,6 +115,7 @@ LoadResult SceneManager::loadFromJson(const std::string& name, const nlohmann::j
   engine_.replaceActiveScene(std::make_unique<Scene>(engine_, name));
   LoadResult r = loadSceneObjects(engine_.scene(), doc, file);
   if (!r) engine_.log().write("scene load failed: " + r.error);
+  else warnMissingFields(engine_, engine_.scene());
   engine_.notifySceneLoaded(engine_.scene());
   engine_.log().write("scene " + name);
   return r;

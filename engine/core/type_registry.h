@@ -10,10 +10,15 @@
 //     bp::Ref<bp::SceneObject> leaf;
 //     void open();
 //     static void describe(bp::TypeBuilder& t) {
-//       t.field("speed", &Door::speed).field("leaf", &Door::leaf).op("open", &Door::open);
+//       t.field("speed", &Door::speed).needs("leaf", &Door::leaf).op("open", &Door::open);
 //     }
 //   };
 //   registry.add<Door>();
+//
+// needs() declares a field the scene must fill (a reference, an asset, a list): when a scene
+// loads, each one left empty is logged as "SCENE: Door on 'PATH': leaf not set"
+// (config_warnings.h). A field that may stay empty, or that the component finds for itself when it
+// starts, is a plain field().
 //
 // A derived component calls its base's describe() first. Nothing else is looked up by string.
 
@@ -29,6 +34,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/field_presence.h"
 #include "engine/core/object_ref.h"
 
 namespace bp {
@@ -52,6 +58,9 @@ struct OpArg {
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+  // Only for a needed field: adds its name (or "name[i]" for a list's entries) to the list when
+  // it is empty.
+  std::function<void(const Component&, std::vector<std::string>&)> missing;
 };
 
 struct OpInfo {
@@ -80,7 +89,18 @@ class TypeBuilder {
     info_.fields.push_back(FieldInfo{
         std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
           FieldCodec<V>::read(j, static_cast<C&>(c).*member, ctx);
-        }});
+        }, {}});
+    return *this;
+  }
+
+  // A field the scene must fill; left empty, the scene's load logs a warning naming it.
+  template <class C, class V>
+  TypeBuilder& needs(std::string name, V C::*member) {
+    const std::string n = name;
+    field(std::move(name), member);
+    info_.fields.back().missing = [member, n](const Component& c, std::vector<std::string>& out) {
+      FieldPresence<V>::missing(static_cast<const C&>(c).*member, n, out);
+    };
     return *this;
   }
 

@@ -582,6 +582,43 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   return linecast(origin, origin + direction / len * reach, hit);
 }
 
+namespace {
+// Closest touch of a swept sphere with a static object that is not a trigger.
+struct StaticSweep : btCollisionWorld::ClosestConvexResultCallback {
+  StaticSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o->isStaticObject() || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+  int childIndex = -1;
+};
+}  // namespace
+
+bool PhysicsWorld::sphereCastStatic(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit) {
+  hit = RaycastHit{};
+  const float length = glm::length(to - from);
+  if (!isFinite(from) || !isFinite(to) || !(radius > 0) || !(length > 1e-6f)) return false;
+  syncFromTransforms(*impl_, 0);
+  btSphereShape sphere(radius);
+  btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+  a.setOrigin(toBt(from));
+  b.setOrigin(toBt(to));
+  StaticSweep sweep(a.getOrigin(), b.getOrigin());
+  impl_->world.convexSweepTest(&sphere, a, b, sweep);
+  if (!sweep.hasHit()) return false;
+  ColliderSlot* cs = colliderOf(sweep.m_hitCollisionObject, sweep.childIndex);
+  hit.point = toVec(sweep.m_hitPointWorld);
+  hit.normal = glm::normalize(toVec(sweep.m_hitNormalWorld));
+  hit.distance = static_cast<float>(sweep.m_closestHitFraction) * length;
+  hit.collider = cs ? cs->collider : nullptr;
+  return true;
+}
+
 std::vector<Vec3> PhysicsWorld::debugOutlines() {
   Impl& I = *impl_;
   syncFromTransforms(I, 0);

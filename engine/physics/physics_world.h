@@ -50,6 +50,11 @@ class PhysicsWorld : public Subsystem {
   // The first collider that is not a trigger on the segment from `from` to `to`.
   bool linecast(const Vec3& from, const Vec3& to, RaycastHit& hit);
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit);
+  // A sphere of `radius` swept from `from` to `to` against static colliders only (colliders
+  // without a rigid body, not triggers): true and the first touch in `hit`, where `distance` is
+  // how far the sphere's centre travelled before touching and `point` the touch on the surface.
+  // A sphere that starts touching reports distance 0.
+  bool sphereCastStatic(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit);
 
   // Collider outlines for a debug view: world-space line segments (pairs of points) of every
   // collider's bounding box, oriented with its object.

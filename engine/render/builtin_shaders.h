@@ -57,4 +57,46 @@ void main() { o_color = texture(u_tex, v_uv) * v_color; }
 #endif
 )";
 
+// Anti-aliasing as a post-process (the quality levels without multisampling): edges found from
+// the luma of the four diagonal neighbours, blurred along the edge.
+inline constexpr const char* kFxaa = R"(
+#ifdef VERTEX
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 px = _MainTex_TexelSize.xy;
+  vec3 m = texture(_MainTex, v_uv).rgb;
+  float lNW = luma(texture(_MainTex, v_uv + vec2(-0.5, -0.5) * px).rgb);
+  float lNE = luma(texture(_MainTex, v_uv + vec2(0.5, -0.5) * px).rgb);
+  float lSW = luma(texture(_MainTex, v_uv + vec2(-0.5, 0.5) * px).rgb);
+  float lSE = luma(texture(_MainTex, v_uv + vec2(0.5, 0.5) * px).rgb);
+  float lM = luma(m);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+    o_color = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * px;
+  vec3 a = 0.5 * (texture(_MainTex, v_uv - dir * (1.0 / 6.0)).rgb + texture(_MainTex, v_uv + dir * (1.0 / 6.0)).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(_MainTex, v_uv - dir * 0.5).rgb + texture(_MainTex, v_uv + dir * 0.5).rgb);
+  float lB = luma(b);
+  o_color = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+}
+#endif
+)";
+
 }  // namespace bp::builtin_shaders

@@ -1,13 +1,17 @@
 #pragma once
-// Graphics quality levels 0 (fastest) to 5 (best). What each turns on:
+// Graphics quality levels 0 (fastest) to 5 (best). Each level up looks better and costs more:
 //
-//   level  shadows   shadow map  MSAA  render scale  point/spot lights  shadow distance
-//     0    off          -         1x      0.75            1                  -
-//     1    off          -         1x      0.85            2                  -
-//     2    off          -         1x      1.0             4                  -
-//     3    hard       1024        1x      1.0             4                 40 m
-//     4    soft (PCF) 2048        2x      1.0             8                 60 m
-//     5    soft (PCF) 4096        4x      1.0             8                 80 m
+//   level  anti-aliasing  shadows   shadow map  render scale  point/spot lights  shadow distance
+//     0    FXAA           off          -           0.75            1                  -
+//     1    FXAA           off          -           0.85            2                  -
+//     2    FXAA           off          -           1.0             4                  -
+//     3    FXAA           hard       1024          1.0             4                 40 m
+//     4    MSAA 2x        soft (PCF) 2048          1.0             8                 60 m
+//     5    MSAA 4x        soft (PCF) 4096          1.0             8                 80 m
+//
+// Every level shades the same way (physically based, sky ambient and reflections, tone mapping);
+// FXAA is a full-screen pass after the cameras' own image effects. The shadow map covers the part
+// of the main camera's view nearer than the shadow distance, so it is sharpest near the camera.
 //
 // Shadows, lights and shadow distance are cheap and follow a level change at once; MSAA, render
 // scale and shadow-map size rebuild render targets and wait for the next resolution change when
@@ -20,7 +24,7 @@ struct QualityLevel {
   bool shadows;
   bool softShadows;
   int shadowResolution;
-  int msaa;
+  int msaa;  // 1: no multisampling, FXAA instead
   float renderScale;
   int pixelLights;
   float shadowDistance;

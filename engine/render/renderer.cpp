@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -184,7 +185,47 @@ void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRendere
     lights.ambient = settings->ambientLight;
     lights.sky = settings->skybox();
   }
+  resolveLook(lights);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+namespace {
+Vec3 linear(const Color& c) {
+  auto f = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return {f(c.r), f(c.g), f(c.b)};
+}
+float luminance(const Vec3& c) { return glm::dot(c, Vec3(0.2126f, 0.7152f, 0.0722f)); }
+}  // namespace
+
+void resolveLook(FrameLights& l) {
+  const Material* sky = l.sky && l.sky->shader() && !l.sky->fallback ? l.sky : nullptr;
+  if (sky && sky->hasProperty("_AmbientColor")) l.ambient = sky->getColor("_AmbientColor");
+  const Vec3 ambient = linear(l.ambient);
+  if (sky) {
+    l.skyZenith = linear(sky->getColor("_SkyTint"));
+    l.skyHorizon = linear(sky->getColor("_HorizonColor"));
+    l.skyGround = linear(sky->getColor("_GroundColor"));
+  } else {
+    l.skyZenith = l.skyHorizon = ambient;
+    l.skyGround = ambient * 0.5f;
+  }
+  // The hemisphere keeps the sky's hues at the strength the scene asks for.
+  const Vec3 up = (l.skyZenith + l.skyHorizon) * 0.5f;
+  const float scale = luminance(ambient) / std::max(luminance(up), 1e-4f);
+  l.ambientUp = ambient * 0.5f + up * (scale * 0.5f);
+  l.ambientDown = l.skyGround * scale;
+  if (!l.sun) return;
+  l.toSun = -glm::normalize(l.sun->transform().forward());
+  Color c = l.sun->color;
+  if (sky) {
+    const Vec4 d = sky->getVector("_SunDirection");
+    if (glm::length(Vec3(d)) > 1e-4f) {
+      l.toSun = glm::normalize(Vec3(d));
+      l.sunDisc = d.w;
+    }
+    if (sky->hasProperty("_SunColor")) c = sky->getColor("_SunColor");
+  }
+  l.sunColor = linear(c) * l.sun->intensity;
 }
 
 Frustum::Frustum(const Mat4& vp) {
@@ -250,12 +291,7 @@ void Renderer::render(Engine& e) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const ShadowState shadow = m.shadowPass(cams, rs, lights, q);
   for (Camera* c : cams) m.renderCamera(*c, rs, lights, shadow, q);
-
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.frameFbo);
-  glBlitFramebuffer(0, 0, m.sceneW, m.sceneH, 0, 0, m.frameW, m.frameH, GL_COLOR_BUFFER_BIT,
-                    m.sceneW == m.frameW ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.present();
   if (++m.frameCount % 300 == 0) m.cache.purge();
 }
 

@@ -64,20 +64,34 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   ShadowState s;
   stats.shadowCasters = 0;
   if (!q.shadows || !lights.sun || !lights.sun->shadows || cams.empty() || shadowRes <= 1) return s;
-  // Fit an orthographic box round the first part of the view of the main (or first) camera.
+  // Fit the map to what the main (or first) camera sees out to the shadow distance: the corners
+  // of that slice of its view, in the sun's space. Near the camera (the vehicle) the slice is
+  // narrow, so a chase or dashboard view gets most of the texels where it looks.
   Camera* cam = Camera::main(engine);
   if (!cam) cam = cams.front();
-  const float dist = std::min(q.shadowDistance, cam->farClipPlane);
-  const float radius = dist * 0.6f;
-  const Vec3 center = cam->transform().position() + cam->transform().forward() * (dist * 0.5f);
-  const Vec3 dir = glm::normalize(lights.sun->transform().forward());
+  const float dist = std::max(std::min(q.shadowDistance, cam->farClipPlane), cam->nearClipPlane + 1.0f);
+  const Vec3 dir = -lights.toSun;
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-  Mat4 view = glm::lookAtLH(center - dir * (radius * 3), center, up);
-  // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
-  const float texel = 2 * radius / static_cast<float>(shadowRes);
-  Vec4 o = view * Vec4(0, 0, 0, 1);
-  view = glm::translate(Mat4(1), Vec3(std::round(o.x / texel) * texel - o.x, std::round(o.y / texel) * texel - o.y, 0)) * view;
-  const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 6);
+  const Mat4 view = glm::lookAtLH(Vec3(0), dir, up);
+  const int vw = std::max(1, static_cast<int>(sceneW * cam->rect.z)), vh = std::max(1, static_cast<int>(sceneH * cam->rect.w));
+  const Mat4 slice = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), cam->aspectFor(vw, vh), cam->nearClipPlane, dist) *
+                     cam->viewMatrix();
+  const Mat4 toLight = view * glm::inverse(slice);
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 c = toLight * Vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+    const Vec3 p = Vec3(c) / c.w;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // A size in whole metres and a centre on whole texels keep the shadows from crawling as the
+  // camera moves.
+  const float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 1.0f);
+  const float texel = size / static_cast<float>(shadowRes);
+  const Vec2 mid(std::floor((lo.x + hi.x) * 0.5f / texel) * texel, std::floor((lo.y + hi.y) * 0.5f / texel) * texel);
+  // Casters up to 200 m towards the sun from the slice still throw their shadows into it.
+  const Mat4 proj = glm::orthoLH_NO(mid.x - size * 0.5f, mid.x + size * 0.5f, mid.y - size * 0.5f, mid.y + size * 0.5f,
+                                    lo.z - 200.0f, hi.z + 1.0f);
   s.viewProj = proj * view;
   const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   s.matrix = bias * s.viewProj;
@@ -115,7 +129,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   return s;
 }
 
-void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos) {
+void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights) {
   if (!sky.shader()) return;
   GlProgram& p = cache.program(sky.shader(), sky.keywords());
   glUseProgram(p.id);
@@ -125,6 +139,9 @@ void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& ca
   glUniformMatrix4fv(p.loc("u_invViewProj"), 1, GL_FALSE, &inv[0][0]);
   glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &vp[0][0]);
   glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, &Mat4(1)[0][0]);
+  glUniform3f(p.loc("u_sunDir"), lights.toSun.x, lights.toSun.y, lights.toSun.z);
+  glUniform3f(p.loc("u_sunColor"), lights.sunColor.x, lights.sunColor.y, lights.sunColor.z);
+  glUniform1f(p.loc("u_sunDisc"), lights.sun ? lights.sunDisc : 0.0f);
   applyMaterial(p, sky, Color::white(), 0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -150,15 +167,21 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
   glUniform3f(p.loc("u_cameraPos"), camPos.x, camPos.y, camPos.z);
   const Color amb = lights.ambient;
   glUniform3f(p.loc("u_ambient"), amb.r, amb.g, amb.b);
-  if (lights.sun) {
-    const Vec3 toSun = -glm::normalize(lights.sun->transform().forward());
-    const Color c = lights.sun->color;
-    const float i = lights.sun->intensity;
-    glUniform3f(p.loc("u_sunDir"), toSun.x, toSun.y, toSun.z);
-    glUniform3f(p.loc("u_sunColor"), c.r * i, c.g * i, c.b * i);
-  } else {
-    glUniform3f(p.loc("u_sunColor"), 0, 0, 0);
-  }
+  auto vec3 = [&](const char* name, const Vec3& v) { glUniform3f(p.loc(name), v.x, v.y, v.z); };
+  vec3("u_ambientUp", lights.ambientUp);
+  vec3("u_ambientDown", lights.ambientDown);
+  vec3("u_skyZenith", lights.skyZenith);
+  vec3("u_skyHorizon", lights.skyHorizon);
+  vec3("u_skyGround", lights.skyGround);
+  vec3("u_sunDir", lights.toSun);
+  vec3("u_sunColor", lights.sun ? lights.sunColor : Vec3(0));
+  glUniform1f(p.loc("u_exposure"), 1.0f);
+  // Surface properties a material may leave out; uniforms keep their last value otherwise.
+  glUniform1f(p.loc("_Metallic"), 0.0f);
+  glUniform1f(p.loc("_Roughness"), 0.6f);
+  glUniform1f(p.loc("_Cutoff"), 0.5f);
+  glUniform1f(p.loc("_NormalScale"), 1.0f);
+  glUniform4f(p.loc("_EmissionColor"), 0, 0, 0, 0);
   const bool shadowed = shadow.on && r.receiveShadows;
   glUniform1f(p.loc("u_shadowStrength"), shadowed ? lights.sun->shadowStrength : 0.0f);
   glUniform1f(p.loc("u_shadowSoft"), q.softShadows ? 1.0f : 0.0f);
@@ -245,7 +268,7 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
     case CameraClear::Nothing:
       break;
   }
-  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos);
+  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos, lights);
 
   const Frustum f(viewProj);
   std::vector<std::pair<float, MeshRenderer*>> transparent;
@@ -308,6 +331,40 @@ void Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport) {
     glDisable(GL_SCISSOR_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+// The scene buffer into the frame: resolved (multisampling) and scaled, or through FXAA where the
+// level has no multisampling. A later full-screen effect (colour grading) belongs with the
+// cameras' image effects, before this step.
+void Renderer::Impl::present() {
+  if (msaa > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, sceneW == frameW ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
+  glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  GlProgram& p = cache.builtin("fxaa", builtin_shaders::kFxaa);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+  glViewport(0, 0, frameW, frameH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(p.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, effectA.texture_);
+  glUniform1i(p.loc("_MainTex"), 0);
+  glUniform4f(p.loc("_MainTex_TexelSize"), 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH),
+              static_cast<float>(sceneW), static_cast<float>(sceneH));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Impl::blit(RenderTexture& src, RenderTexture& dst, Material* m) {

@@ -27,7 +27,16 @@ struct FrameLights {
   Material* sky = nullptr;
   Light* sun = nullptr;
   std::vector<Light*> local;  // point and spot
+  // As shaded (linear): the sun follows the sky where the sky names a sun direction and colour;
+  // ambient light from above and below takes the sky's colours at the scene's ambient strength.
+  Vec3 toSun{0, 1, 0};
+  Vec3 sunColor{0, 0, 0};
+  float sunDisc = 0;  // the sky's sun disc size (0: none)
+  Vec3 ambientUp{0}, ambientDown{0}, skyZenith{0}, skyHorizon{0}, skyGround{0};
 };
+
+// Works out the shaded sun and sky light of a frame from its sun, sky and ambient colour.
+void resolveLook(FrameLights& lights);
 
 struct ShadowState {
   bool on = false;
@@ -73,10 +82,11 @@ struct Renderer::Impl {
                          const FrameLights& lights, const QualityLevel& q);
   void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
                     const ShadowState& shadow, const QualityLevel& q);
-  void drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos);
+  void drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights);
   void drawRenderer(MeshRenderer& r, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights,
                     const ShadowState& shadow, const QualityLevel& q);
   void runEffects(Camera& cam, const Vec4& viewport);
+  void present();
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
   GLuint textureOf(const std::shared_ptr<Texture>& t);
   void blit(RenderTexture& src, RenderTexture& dst, Material* m);

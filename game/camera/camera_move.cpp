@@ -34,7 +34,8 @@ void CameraMove::update() {
   const bp::Vec3 centre = target->transform().position() + bp::Vec3(0, yOffset, 0);
   const bp::Vec3 wanted = rotation * bp::Vec3(0, 0, -distance) + centre;
   const float blend = std::clamp(static_cast<float>(cameraSpeed), 0.0f, 1.0f);
-  transform().setPositionAndRotation(glm::mix(transform().position(), wanted, blend), rotation);
+  const bp::Vec3 placed = glm::mix(clearance_.rigPosition(transform().position()), wanted, blend);
+  transform().setPositionAndRotation(clearance_.resolve(engine(), *target, placed, time().deltaTime()), rotation);
 }
 
 void CameraMove::readInput(const bp::Input& input) {

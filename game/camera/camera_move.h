@@ -9,6 +9,7 @@
 #include "engine/core/task.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
+#include "game/camera/camera_clearance.h"
 
 class CameraMove : public bp::Component {
   BP_COMPONENT(CameraMove)
@@ -64,4 +65,7 @@ class CameraMove : public bp::Component {
  private:
   bp::Task startSequence();
   void readInput(const bp::Input& input);
+
+  // Pulls the camera in when a wall or the ground stands between it and the vehicle.
+  CameraClearance clearance_;
 };

@@ -97,5 +97,5 @@ void Rotation::place() {
   if (!target) return;
   rotation = bp::eulerToQuat({y, x, 0});
   position = rotation * bp::Vec3(0, 0, -distance) + target->transform().position();
-  transform().setPositionAndRotation(position, rotation);
+  transform().setPositionAndRotation(clearance_.resolve(engine(), *target, position, time().deltaTime()), rotation);
 }

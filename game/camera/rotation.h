@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
+#include "game/camera/camera_clearance.h"
 
 class Rotation : public bp::Component {
   BP_COMPONENT(Rotation)
@@ -68,4 +69,7 @@ class Rotation : public bp::Component {
  private:
   void handlePointer(const bp::Input& input);
   void place();
+
+  // Pulls the camera in when a wall or the ground stands between it and the vehicle.
+  CameraClearance clearance_;
 };

@@ -61,13 +61,22 @@ void SmoothFollow::follow(float speed, float dt) {
   const float wantedHeight = lookPoint.y + height;
 
   rotationDamping = dampingForSpeed(speed);
-  const float camYaw = cam.eulerAngles().y;
+  // The follow goes on from its own last pose, not from where a wall pulled the camera in.
+  const bool pulled = clearance_.holds(cam.position());
+  const float camYaw = pulled ? rigYaw_ : cam.eulerAngles().y;
+  const float camY = clearance_.rigPosition(cam.position()).y;
   // Shortest way round, so the camera never swings the long way past 0/360.
   const float yaw = camYaw + bp::deltaAngle(camYaw, wantedYaw) * bp::clamp01(rotationDamping * dt);
-  const float y = bp::lerp(cam.position().y, wantedHeight, heightDamping * dt);
+  const float y = bp::lerp(camY, wantedHeight, heightDamping * dt);
 
   bp::Vec3 pos = lookPoint - bp::angleAxis(yaw, bp::kUp) * bp::kForward * distance;
   pos.y = y;
   cam.setPosition(pos);
   cam.lookAt(lookPoint);
+  rigYaw_ = cam.eulerAngles().y;
+  const bp::Vec3 clear = clearance_.resolve(engine(), *target, pos, dt);
+  if (clearance_.pulledIn()) {
+    cam.setPosition(clear);
+    cam.lookAt(lookPoint);
+  }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/task.h"
 #include "engine/core/type_registry.h"
 #include "engine/physics/rigidbody.h"
+#include "game/camera/camera_clearance.h"
 
 class SmoothFollow : public bp::Component {
   BP_COMPONENT(SmoothFollow)
@@ -43,4 +44,8 @@ class SmoothFollow : public bp::Component {
   bp::Task startSequence();
   void applySavedResolution();
   void reloadOnce();
+
+  // Pulls the camera in when a wall or the ground stands between it and the vehicle.
+  CameraClearance clearance_;
+  float rigYaw_ = 0;  // the yaw the follow computed, while the camera stands pulled in
 };

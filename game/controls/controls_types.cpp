@@ -3,7 +3,6 @@
 #include "game/controls/button_reset.h"
 #include "game/controls/buttonset.h"
 #include "game/controls/buttonset_game_play.h"
-#include "game/controls/layout_editor_screen.h"
 #include "game/controls/mousedrag.h"
 #include "game/controls/slider_editors.h"
 
@@ -15,5 +14,4 @@ void registerControlsTypes(bp::TypeRegistry& types) {
   types.add<buttonAlpha>();
   types.add<buttonReset>();
   types.add<buttonsetGamePlay>();
-  types.add<LayoutEditorScreen>();
 }

@@ -8,44 +8,27 @@ void Obstacle::start() {
   if (bp::SceneObject* o = engine().findWithTag("Manager")) triggerManager = o->getComponent<ParkingManager>();
 }
 
-ParkingManager* Obstacle::countHit(const bp::Collision& collision) {
+ParkingManager* Obstacle::hitBy(const bp::Collision& collision) const {
   if (CanCollid) return nullptr;
   if (!collision.gameObject || !collision.gameObject->compareTag("Player")) return nullptr;
-  ParkingManager* m = triggerManager.get();
-  // No manager, or the level already ended: there is nothing to count on.
-  if (!m || m->destroyPending()) return nullptr;
-  ++m->CollisionCount;
-  playHitSounds(*m);
-  CanCollid = true;
-  invoke(&Obstacle::coolDown, kCooldown);
-  setText(m->CollistionCountText, std::to_string(m->CollisionCount));
-  return m;
+  return triggerManager.get();
 }
 
-void Obstacle::playHitSounds(ParkingManager& m) { play(m.AlarmSound); }
+void Obstacle::startCooldown() {
+  CanCollid = true;
+  invoke(&Obstacle::coolDown, kCooldown);
+}
 
 void CollisionItem::onCollisionEnter(const bp::Collision& collision) {
-  ParkingManager* m = countHit(collision);
-  if (!m || m->CollisionCount < kHitsToLose) return;
-  debugLog("level lost: too many hits");
-  showObject(m->FailedMenu, true);
-  showObject(m->Controller, false);
-  freezePlayer(engine());
-  destroy(*m);
+  if (ParkingManager* m = hitBy(collision); m && m->countHit()) startCooldown();
 }
 
 void CollisionItemCar::onCollisionEnter(const bp::Collision& collision) {
-  ParkingManager* m = countHit(collision);
-  if (!m) return;
-  // Touching a parked car loses at once; the controls stay and the vehicle is not frozen.
-  debugLog("level lost: parked car hit");
-  showObject(m->FailedMenu, true);
-  destroy(*m);
-}
-
-void CollisionItemCar::playHitSounds(ParkingManager& m) {
-  play(m.AlarmSound);
+  ParkingManager* m = hitBy(collision);
+  if (!m || !m->parkedCarTouched()) return;
+  // The manager's alarm has sounded; the car's own follows.
   play(gameObject().getComponent<bp::AudioSource>());
+  startCooldown();
 }
 
 bp::Task CollisionItemCar::CarAlarm() {

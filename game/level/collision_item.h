@@ -1,7 +1,7 @@
 #pragma once
-// Obstacles. Each counts a hit by the player's vehicle (not a trailer, not another car) on the
-// level manager, sounds the alarm and then ignores hits for 3 s. A plain obstacle ends the level
-// at the fourth counted hit; a parked car ends it at once.
+// Obstacles. Each reports a hit by the player's vehicle (not a trailer, not another car) to the
+// level manager, which counts it and decides the outcome (a plain obstacle's fourth counted hit
+// or any parked car's touch loses); the obstacle then ignores hits for 3 s.
 
 #include <vector>
 
@@ -21,9 +21,10 @@ class Obstacle : public bp::Component {
   void start() override;
 
  protected:
-  // Counts the hit if it is one; returns the manager it was counted on, else nullptr.
-  ParkingManager* countHit(const bp::Collision& collision);
-  virtual void playHitSounds(ParkingManager& m);
+  // The manager to report to when the contact is a hit that counts, else nullptr.
+  ParkingManager* hitBy(const bp::Collision& collision) const;
+  // After a counted hit: hits are ignored for 3 s.
+  void startCooldown();
 
  private:
   void coolDown() { CanCollid = false; }
@@ -32,8 +33,6 @@ class Obstacle : public bp::Component {
 class CollisionItem : public Obstacle {
   BP_COMPONENT(CollisionItem)
  public:
-  static constexpr int kHitsToLose = 4;
-
   void onCollisionEnter(const bp::Collision& collision) override;
   static void describe(bp::TypeBuilder&) {}
 };
@@ -51,8 +50,4 @@ class CollisionItemCar : public Obstacle {
   static void describe(bp::TypeBuilder& t) {
     t.field("AlarmLights", &CollisionItemCar::AlarmLights).field("AlarmDelay", &CollisionItemCar::AlarmDelay);
   }
-
- protected:
-  // The manager's alarm, then the car's own audio source.
-  void playHitSounds(ParkingManager& m) override;
 };

@@ -52,13 +52,13 @@ class GameplayController : public bp::Component {
  protected:
   static void describeFields(bp::TypeBuilder& t) {
     using C = GameplayController<Self>;
-    t.field("PausePanel", &C::PausePanel)
-        .field("FailPanel", &C::FailPanel)
-        .field("AllButtonPanel", &C::AllButtonPanel)
-        .field("LoadingPanel", &C::LoadingPanel)
-        .field("Levels", &C::Levels)
-        .field("postion", &C::postion)
-        .field("Player", &C::Player)
+    t.needs("PausePanel", &C::PausePanel)
+        .needs("FailPanel", &C::FailPanel)
+        .needs("AllButtonPanel", &C::AllButtonPanel)
+        .needs("LoadingPanel", &C::LoadingPanel)
+        .needs("Levels", &C::Levels)
+        .needs("postion", &C::postion)
+        .needs("Player", &C::Player)
         .field("map", &C::map)
         .field("SecondText", &C::SecondText)
         .field("MinutText", &C::MinutText)

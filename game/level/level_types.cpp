@@ -9,6 +9,7 @@
 #include "game/level/helper.h"
 #include "game/level/parking_level.h"
 #include "game/level/pause_men.h"
+#include "game/level/prop_variant.h"
 #include "game/level/success.h"
 #include "game/level/time_down.h"
 #include "game/level/timer.h"
@@ -20,6 +21,7 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<TriggerFrontBack>();
   types.add<ParkingTrigger>();
   types.add<CollisionItem>();
+  types.add<PropVariant>();
   types.add<CollisionItemCar>();
   types.add<Door>();
   types.add<AIBus>();

@@ -9,6 +9,7 @@
 #include "game/frontend/level_selection.h"
 #include "game/level/countdown.h"
 #include "game/level/level_progress.h"
+#include "game/state/saturating.h"
 #include "game/state/saved_keys.h"
 
 namespace {
@@ -99,10 +100,54 @@ void ParkingLevel::TimeDown() {
   if (countdownOver(minutes, seconds)) TimeFailed();
 }
 
+void ParkingLevel::frontInBay(bool inside) { tFront = inside; }
+void ParkingLevel::backInBay(bool inside) { tBack = inside; }
+
+void ParkingLevel::cornerHeld(int tNum, bool inside) {
+  switch (tNum) {
+    case 1: t0 = inside; break;
+    case 2: t1 = inside; break;
+    case 3: t2 = inside; break;
+    case 4: t3 = inside; break;
+    default: break;  // no such corner
+  }
+}
+
+bool ParkingLevel::recordHit() {
+  // A won level is not lost afterwards, and a lost one counts no more.
+  if (levelOver()) return false;
+  CollisionCount = saturatingAdd(CollisionCount, 1);
+  play(AlarmSound);
+  setText(CollistionCountText, std::to_string(CollisionCount));
+  return true;
+}
+
+bool ParkingLevel::countHit() {
+  if (!recordHit()) return false;
+  if (CollisionCount < kHitsToLose) return true;
+  lost_ = true;
+  debugLog("level lost: too many hits");
+  showObject(FailedMenu, true);
+  showObject(Controller, false);
+  freezePlayer(engine());
+  // Ends the per-frame step and any completion check still waiting.
+  destroy(*this);
+  return true;
+}
+
+bool ParkingLevel::parkedCarTouched() {
+  if (!recordHit()) return false;
+  lost_ = true;
+  debugLog("level lost: parked car hit");
+  showObject(FailedMenu, true);
+  destroy(*this);
+  return true;
+}
+
 void ParkingLevel::TimeFailed() {
   // A level ends once: a won level is not lost afterwards, and a second report (the manager's own
   // countdown and a stand-alone one) does not sound the loss twice.
-  if (FinisheD || lost_) return;
+  if (levelOver()) return;
   lost_ = true;
   debugLog("level lost: time is up");
   // A completion check still waiting cannot win a level that has run out of time.

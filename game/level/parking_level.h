@@ -1,8 +1,10 @@
 #pragma once
-// The level manager: watches the bay, runs the optional time limit, and decides the level won
-// (after the vehicle has stood in the bay for one second) or lost (time out; obstacles end it
-// too). ParkingManager is the one every other level component addresses; ParkingCity differs
-// only in how it shows the win panel and advances the mode progress.
+// The level manager: the one owner of a level's outcome. It watches the bay, runs the optional
+// time limit, and decides the level won (after the vehicle has stood in the bay for one second)
+// or lost (time up, the fourth counted hit, a parked car touched). The bay volumes, obstacles and
+// countdown only report what they saw through the operations below; none of them writes the
+// manager's fields. ParkingManager is the one every other level component addresses;
+// ParkingCity differs only in how it shows the win panel and advances the mode progress.
 
 #include <string>
 
@@ -52,8 +54,28 @@ class ParkingLevel : public bp::Component {
   float seconds = 59;
   float minutes = 0;
 
+  // The fourth counted hit loses the level.
+  static constexpr int kHitsToLose = 4;
+
   void start() override;
   void update() override;
+
+  // --- What the other level components report ---
+  // The body tagged "Front" / "Back" came into (true) or left (false) the bay's end volume.
+  void frontInBay(bool inside);
+  void backInBay(bool inside);
+  // A corner volume (`tNum` 1 to 4: t0 to t3) holds or no longer holds the vehicle or trailer.
+  void cornerHeld(int tNum, bool inside);
+  // A counted hit on an obstacle: the count, its label, the alarm; at the fourth the level is
+  // lost (fail panel, controls hidden, vehicle frozen, the manager ends). False when the level
+  // is already over and nothing was counted.
+  bool countHit();
+  // A counted touch of a parked car: counted as a hit, and the level is lost at once (the
+  // controls stay and the vehicle is not frozen).
+  bool parkedCarTouched();
+  // Time up is TimeFailed (below).
+  // Won or lost: nothing changes the outcome any more.
+  bool levelOver() const { return FinisheD || lost_ || destroyPending(); }
 
   // The completion check: one second after the vehicle came to stand in the bay, the win.
   bp::Task CheckTimeToFinisheD();
@@ -70,33 +92,35 @@ class ParkingLevel : public bp::Component {
  protected:
   template <class C>
   static void describeFields(bp::TypeBuilder& t, bool withHelper) {
-    t.field("FinishMenu", &C::FinishMenu)
-        .field("TimerCountMen", &C::TimerCountMen)
-        .field("Controller", &C::Controller)
-        .field("FailedMenu", &C::FailedMenu)
+    // The panels, labels and sounds the outcome drives: a scene leaving one out is told so.
+    t.needs("FinishMenu", &C::FinishMenu)
+        .needs("TimerCountMen", &C::TimerCountMen)
+        .needs("Controller", &C::Controller)
+        .needs("FailedMenu", &C::FailedMenu)
         .field("CollisionScore0", &C::CollisionScore0)
         .field("CollisionScore1", &C::CollisionScore1)
         .field("CollisionScore2", &C::CollisionScore2)
         .field("CollisionScore3", &C::CollisionScore3)
-        .field("CountDownText", &C::CountDownText)
-        .field("CollistionCountText", &C::CollistionCountText)
-        .field("FinishScoreText", &C::FinishScoreText)
-        .field("ParkRenderer", &C::ParkRenderer)
-        .field("AlarmSound", &C::AlarmSound)
-        .field("star1", &C::star1)
-        .field("star2", &C::star2)
-        .field("star3", &C::star3)
-        .field("clipSucces", &C::clipSucces)
-        .field("clipLost", &C::clipLost)
+        .needs("CountDownText", &C::CountDownText)
+        .needs("CollistionCountText", &C::CollistionCountText)
+        .needs("FinishScoreText", &C::FinishScoreText)
+        .needs("ParkRenderer", &C::ParkRenderer)
+        .needs("AlarmSound", &C::AlarmSound)
+        .needs("star1", &C::star1)
+        .needs("star2", &C::star2)
+        .needs("star3", &C::star3)
+        .needs("clipSucces", &C::clipSucces)
+        .needs("clipLost", &C::clipLost)
         .field("timeLimit", &C::timeLimit)
+        // Left out where a stand-alone countdown keeps the clock shown.
         .field("TimeDownMenu", &C::TimeDownMenu)
-        .field("bestTime", &C::bestTime)
-        .field("currentTime", &C::currentTime)
+        .needs("bestTime", &C::bestTime)
+        .needs("currentTime", &C::currentTime)
         .field("vType", &C::vType)
-        .field("_text", &C::_text)
+        .needs("_text", &C::_text)
         .field("seconds", &C::seconds)
         .field("minutes", &C::minutes);
-    if (withHelper) t.field("Helper", &C::Helper);
+    if (withHelper) t.needs("Helper", &C::Helper);
     t.op("TimeDown", &C::TimeDown).op("TimeFailed", &C::TimeFailed);
   }
   // Step 6 of the win: the win panel.
@@ -107,6 +131,8 @@ class ParkingLevel : public bp::Component {
  private:
   void award(bp::Store& store);
   int levelId(const bp::Store& store) const;
+  // Counts one hit (count, label, alarm) unless the level is over.
+  bool recordHit();
 
   bp::TaskHandle check_;
   bool lost_ = false;

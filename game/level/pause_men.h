@@ -26,8 +26,8 @@ class PauseMen : public bp::Component {
   void SetFalse(bp::SceneObject* target);
 
   static void describe(bp::TypeBuilder& t) {
-    t.field("PauseMenu", &PauseMen::PauseMenu)
-        .field("loading", &PauseMen::loading)
+    t.needs("PauseMenu", &PauseMen::PauseMenu)
+        .needs("loading", &PauseMen::loading)
         .field("AllScore", &PauseMen::AllScore)
         .op("Pause", &PauseMen::Pause)
         .op("Resume", &PauseMen::Resume)

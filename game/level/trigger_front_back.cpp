@@ -8,19 +8,12 @@ void TriggerFrontBack::mark(bp::Collider& other, bool inside) {
   ParkingManager* m = manager.get();
   if (!m) return;
   const bp::SceneObject& o = other.gameObject();
-  if (triggerType == TriggerType::Front && o.compareTag("Front")) m->tFront = inside;
-  if (triggerType == TriggerType::Back && o.compareTag("Back")) m->tBack = inside;
+  if (triggerType == TriggerType::Front && o.compareTag("Front")) m->frontInBay(inside);
+  if (triggerType == TriggerType::Back && o.compareTag("Back")) m->backInBay(inside);
 }
 
 void ParkingTrigger::mark(bp::Collider& other, bool inside) {
   ParkingManager* m = tManager.get();
   const bp::SceneObject& o = other.gameObject();
-  if (!m || !(o.compareTag("Player") || o.compareTag("Trailer"))) return;
-  switch (tNum) {
-    case 1: m->t0 = inside; break;
-    case 2: m->t1 = inside; break;
-    case 3: m->t2 = inside; break;
-    case 4: m->t3 = inside; break;
-    default: break;
-  }
+  if (m && (o.compareTag("Player") || o.compareTag("Trailer"))) m->cornerHeld(tNum, inside);
 }

@@ -32,7 +32,7 @@ class TriggerFrontBack : public bp::Component {
   void onTriggerExit(bp::Collider& other) override { mark(other, false); }
 
   static void describe(bp::TypeBuilder& t) {
-    t.field("manager", &TriggerFrontBack::manager).field("triggerType", &TriggerFrontBack::triggerType);
+    t.needs("manager", &TriggerFrontBack::manager).field("triggerType", &TriggerFrontBack::triggerType);
   }
 
  private:
@@ -49,7 +49,7 @@ class ParkingTrigger : public bp::Component {
   void onTriggerExit(bp::Collider& other) override { mark(other, false); }
 
   static void describe(bp::TypeBuilder& t) {
-    t.field("tNum", &ParkingTrigger::tNum).field("tManager", &ParkingTrigger::tManager);
+    t.field("tNum", &ParkingTrigger::tNum).needs("tManager", &ParkingTrigger::tManager);
   }
 
  private:

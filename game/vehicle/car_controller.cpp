@@ -32,10 +32,12 @@ void CarController::describe(TypeBuilder& t) {
       .field("m_Downforce", &CarController::m_Downforce)
       .field("m_SpeedType", &CarController::m_SpeedType)
       .field("m_Topspeed", &CarController::m_Topspeed)
+      .field("m_ReverseTopspeed", &CarController::m_ReverseTopspeed)
       .field("GearShiftDelay", &CarController::GearShiftDelay)
       .field("m_SlipLimit", &CarController::m_SlipLimit)
       .field("m_BrakeTorque", &CarController::m_BrakeTorque)
       .field("backLights", &CarController::backLights)
+      .field("reverseLights", &CarController::reverseLights)
       .field("SteeringWheelTransform", &CarController::SteeringWheelTransform)
       .field("gearRatio", &CarController::gearRatio)
       .field("GarageSceneName", &CarController::GarageSceneName)
@@ -96,9 +98,14 @@ void CarController::start() {
 
 void CarController::update() {
   WheelCollider* front = Wheel_Colliders.empty() ? nullptr : Wheel_Colliders[0].get();
-  if (SceneObject* sw = SteeringWheelTransform.get(); sw && front)
-    sw->transform().setRotation(transform().rotation() *
-                                angleAxis(-6.0f * front->steerAngle(), kForward));
+  // The wheel turns about its own column (its local Z), so the rake it was placed with stays.
+  if (SceneObject* sw = SteeringWheelTransform.get(); sw && front) {
+    if (!steeringRestKnown_) {
+      steeringRest_ = sw->transform().localRotation();
+      steeringRestKnown_ = true;
+    }
+    sw->transform().setLocalRotation(steeringRest_ * angleAxis(-6.0f * front->steerAngle(), kForward));
+  }
   syncWheelVisuals(Wheel_Colliders, Wheel_Transforms);
 }
 
@@ -188,13 +195,15 @@ void CarController::ApplyDrive(float accel, float footbrake) {
   };
   const float share = m_CarDriveType == CarDriveType::FourWheelDrive ? 0.25f : 0.5f;
   const float thrust = m_CurrentTorque * share * accel * g;
+  // At the reverse top speed the reverse torque lets go.
+  const bool reverseFlatOut = backwardSpeed() >= m_ReverseTopspeed;
   for (size_t i = 0; i < count; ++i) {
     WheelCollider* w = Wheel_Colliders[i].get();
     if (!w) continue;
     if (footbrake > 0.0f) {
       // Reverse drives every wheel, whatever the drive type, and ignores the gear.
       w->setBrakeTorque(0);
-      w->setMotorTorque(-ReverseTorque * footbrake);
+      w->setMotorTorque(reverseFlatOut ? 0.0f : -ReverseTorque * footbrake);
       continue;
     }
     // A wheel that is not driven keeps no torque from an earlier reverse.
@@ -210,6 +219,18 @@ void CarController::CapSpeed() {
   const float speed = glm::length(v);
   const float f = m_SpeedType == SpeedType::MPH ? kMphPerMs : kKphPerMs;
   if (speed * f > m_Topspeed) body->setVelocity(v / speed * (m_Topspeed / f));
+  // Backwards, the reverse top speed is the cap.
+  if (footbrake_ > 0.0f && m_ReverseTopspeed >= 0.0f && backwardSpeed() > m_ReverseTopspeed) {
+    const Vec3 now = body->velocity();
+    body->setVelocity(now / glm::length(now) * (m_ReverseTopspeed / f));
+  }
+}
+
+float CarController::backwardSpeed() const {
+  Rigidbody* body = m_Rigidbody.get();
+  if (!body) return 0.0f;
+  const float f = m_SpeedType == SpeedType::MPH ? kMphPerMs : kKphPerMs;
+  return -glm::dot(body->velocity(), transform().forward()) * f;
 }
 
 void CarController::AddDownForce() {

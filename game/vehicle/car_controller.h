@@ -70,12 +70,17 @@ class CarController : public bp::Component {
   float m_Downforce = 100;
   SpeedType m_SpeedType = SpeedType::MPH;
   float m_Topspeed = 200;
+  // Reverse has a top speed of its own, in the same unit: reverse torque stops at it and the
+  // backward speed is capped there (about 20 km/h for cars, 12 km/h for buses and trucks in the
+  // tuning table). Without it a car would reverse up to m_Topspeed, and a trailer jack-knife.
+  float m_ReverseTopspeed = 12;
   static int NoOfGears;
   float GearShiftDelay = 0.3f;
   float m_RevRangeBoundary = 1.0f;  // not an editor field
   float m_SlipLimit = 0;
   float m_BrakeTorque = 0;
   std::vector<bp::Ref<bp::Light>> backLights;
+  std::vector<bp::Ref<bp::Light>> reverseLights;  // on while the reverse gear is in (CarInput)
   bp::Ref<bp::SceneObject> SteeringWheelTransform;
   std::vector<float> gearRatio;
   std::string GarageSceneName = "Garage_";
@@ -97,6 +102,8 @@ class CarController : public bp::Component {
   float CurrentSpeed() const;
   // Speed as a share of m_Topspeed, both in the unit of m_SpeedType.
   float topSpeedShare() const;
+  // Speed backwards along the vehicle's heading, in the unit of m_SpeedType (negative forwards).
+  float backwardSpeed() const;
 
   // The only driving entry: steering -1..1, accel 0..1, footbrake -1..0 (negative: reverse),
   // handbrake 0..1.
@@ -131,4 +138,6 @@ class CarController : public bp::Component {
   float handbrake_ = 0;
   uint64_t lastMoveFrame_ = 0;
   bool moved_ = false;
+  bp::Quat steeringRest_{1, 0, 0, 0};  // the steering wheel's raked pose, straight ahead
+  bool steeringRestKnown_ = false;
 };

@@ -113,6 +113,9 @@ void CarInput::HandBrake(bool press) { HandBrakeInput = press ? 1.0f : 0.0f; }
 void CarInput::ToggleReverse() {
   ReverseGear = !ReverseGear;
   if (UiImage* img = ReverseTarget.get()) img->sprite = ReverseGear ? ReverseSprite_R : ReverseSprite_D;
+  if (CarController* car = carController.get())
+    for (const auto& light : car->reverseLights)
+      if (Light* l = light.get()) l->intensity = ReverseGear ? 1.0f : 0.0f;
 }
 
 void CarInput::ToggleHelper() {

@@ -4,6 +4,7 @@
 #include "game/vehicle/car_input.h"
 #include "game/vehicle/controll_selection.h"
 #include "game/vehicle/easy_suspension.h"
+#include "game/vehicle/lamp_glow.h"
 #include "game/vehicle/level_loader.h"
 #include "game/vehicle/skid_marks.h"
 #include "game/vehicle/speed_readout.h"
@@ -14,6 +15,7 @@
 void registerVehicleTypes(bp::TypeRegistry& types) {
   types.add<CarController>();
   types.add<CarAudio>();
+  types.add<LampGlow>();
   types.add<CarInput>();
   types.add<SteeringWheel>();
   types.add<ControllSelection>();

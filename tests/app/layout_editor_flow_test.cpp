@@ -5,6 +5,7 @@
 // brings the custom layout back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -38,7 +39,8 @@ constexpr float F = layout::kFactoryScale;
 class LayoutEditorFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "layout-editor-flow";
+    // Its own folder per process: other checkouts may run this test at the same time.
+    dir = fs::path(::testing::TempDir()) / ("layout-editor-flow-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -46,9 +48,9 @@ class LayoutEditorFlow : public ::testing::Test {
 
   // One run of the game in the editor with a script; the saved state it leaves.
   nlohmann::json edit(const fs::path& script) {
-    const std::string cmd = std::string(BAYPARK_BINARY) + " --headless --scene LayoutEditor --script " + script.string() +
+    const std::string cmd = std::string(BAYPARK_BINARY) + " --headless --no-ads --scene LayoutEditor --script " + script.string() +
                             " --data-dir " + dir.string() + " --dump-store --log " + (dir / "log.txt").string() +
-                            " 2>/dev/null";
+                            " 2>" + (dir / "err.txt").string();
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     EXPECT_NE(p, nullptr);
@@ -56,7 +58,12 @@ class LayoutEditorFlow : public ::testing::Test {
     std::array<char, 4096> buf{};
     for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
     const int st = pclose(p);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the script failed: see " << (dir / "log.txt");
+    if (!(WIFEXITED(st) && WEXITSTATUS(st) == 0)) {
+      std::ifstream log(dir / "err.txt");
+      const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+      ADD_FAILURE() << "the run failed (status " << st << "):\n" << text;
+      return {};
+    }
     return nlohmann::json::parse(out, nullptr, false);
   }
   fs::path script(const std::string& name, const std::string& text) {
@@ -71,6 +78,8 @@ class LayoutEditorFlow : public ::testing::Test {
     bp::RuntimeConfig rc;
     rc.storeFile = dir / "saved-state.db";
     rc.echoLog = false;
+    // No advertisement may cover the level (and pause it) while its HUD is checked.
+    rc.noAds = true;
     auto e = bp::createEngine(rc);
     e->service<bp::Store>()->setInt("Loaded", 3);  // the level does not reload itself
     EXPECT_TRUE(e->scenes().loadNow(scene).ok);
@@ -142,6 +151,7 @@ TEST_F(LayoutEditorFlow, APlayersLayoutShowsInPlayAfterARestartAndTheResetComesA
   }
 
   const nlohmann::json reset = edit(script("reset.script", "at 70 tap Panel/Card/Reset\nat 80 tap Panel/Card/Back\nat 90 quit\n"));
+  ASSERT_TRUE(reset.is_object());
   EXPECT_EQ(f(reset, "Choice"), 2.0f);
   nlohmann::json rest = reset, before = custom;
   rest.erase("Choice");
@@ -154,6 +164,7 @@ TEST_F(LayoutEditorFlow, APlayersLayoutShowsInPlayAfterARestartAndTheResetComesA
   }
 
   const nlohmann::json again = edit(script("select.script", "at 70 tap HUD/Controls/Brake\nat 80 tap Panel/Card/Back\nat 90 quit\n"));
+  ASSERT_TRUE(again.is_object());
   EXPECT_EQ(f(again, "Choice"), 0.0f);
   {
     auto e = start("GamePlay");

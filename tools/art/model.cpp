@@ -191,6 +191,17 @@ void MeshBuilder::loft(const std::vector<std::vector<vec3>>& sections, int capMa
   }
 }
 
+MeshBuilder MeshBuilder::take(int material) {
+  MeshBuilder out;
+  for (auto it = prims_.begin(); it != prims_.end(); ++it)
+    if (it->material == material) {
+      out.prims_.push_back(std::move(*it));
+      prims_.erase(it);
+      break;
+    }
+  return out;
+}
+
 void MeshBuilder::append(const MeshBuilder& other, const mat4& m) {
   const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
   const bool flip = glm::determinant(glm::mat3(m)) < 0;
@@ -208,6 +219,16 @@ void MeshBuilder::append(const MeshBuilder& other, const mat4& m) {
       p.indices.insert(p.indices.end(), {a, b, c});
     }
   }
+}
+
+void beam(MeshBuilder& b, int mat, vec3 a, vec3 c, float t) {
+  const vec3 d = c - a;
+  const float len = glm::length(d);
+  if (len < 1e-5f) return;
+  const vec3 f = d / len;
+  const vec3 up = std::abs(f.y) < 0.99f ? vec3(0, 1, 0) : vec3(1, 0, 0);
+  const vec3 r = glm::normalize(glm::cross(up, f)), u = glm::cross(f, r);
+  b.box(mat, mat4(vec4(r * t, 0), vec4(u * t, 0), vec4(f * len, 0), vec4((a + c) * 0.5f, 1)));
 }
 
 int Model::addMaterial(const Material& m) {

@@ -67,6 +67,8 @@ class MeshBuilder {
   // quad's material, or -1 to leave a hole. The two ends are capped (fan) with `capMaterial`.
   void loft(const std::vector<std::vector<vec3>>& sections, int capMaterial,
             const std::function<int(int span, int edge)>& faceMaterial);
+  // Moves the primitive of `material` out into a builder of its own.
+  MeshBuilder take(int material);
   // Appends another builder's primitives under `m`.
   void append(const MeshBuilder& other, const mat4& m);
 
@@ -110,6 +112,9 @@ class Model {
   std::vector<Node> nodes_;
   std::vector<int> roots_;
 };
+
+// A square bar of side `thickness` from `a` to `b` (pillars, arms, spokes).
+void beam(MeshBuilder& b, int mat, vec3 a, vec3 c, float thickness);
 
 // Transform helpers (Euler degrees applied Z, then X, then Y, as the game does).
 mat4 trs(vec3 t, vec3 eulerDeg = vec3(0), vec3 s = vec3(1));

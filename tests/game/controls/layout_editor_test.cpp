@@ -40,6 +40,25 @@ void press(bp::Engine& e, int k) {
 
 void pressReset(bp::Engine& e) { e.scene().findByPath("Panel/Card/Reset")->getComponent<bp::Button>()->click(); }
 
+TEST(LayoutEditor, TheMainMenuLeadsInAndBackOrTheBackKeyLeadsOut) {
+  auto e = makeEngine();
+  open(*e, "MainMenu", 5);
+  bp::SceneObject* way = e->scene().findByPath("Menu/Controls");
+  ASSERT_NE(way, nullptr);
+  way->getComponent<bp::Button>()->click();
+  bp::test::step(*e, 5, kDt);
+  ASSERT_EQ(e->scene().name(), "LayoutEditor");
+  e->service<bp::Input>()->setKey(bp::Key::Escape, true);
+  bp::test::step(*e, 1, kDt);
+  e->service<bp::Input>()->setKey(bp::Key::Escape, false);
+  bp::test::step(*e, 5, kDt);
+  EXPECT_EQ(e->scene().name(), "MainMenu");
+  open(*e, "LayoutEditor");
+  e->scene().findByPath("Panel/Card/Back")->getComponent<bp::Button>()->click();
+  bp::test::step(*e, 5, kDt);
+  EXPECT_EQ(e->scene().name(), "MainMenu");
+}
+
 TEST(LayoutEditor, FirstOpeningMovesNothingAndCapturesTheFactoryPositionsOnce) {
   auto e = makeEngine();
   open(*e, "LayoutEditor");

@@ -1,4 +1,4 @@
-// A player's walk through the real shop and garage scenes, by taps, with the game restarted on
+// A player's walk from the main menu through the real shop and garage scenes, by taps, with the game restarted on
 // the same saved state between the parts: buy a vehicle with cash, find it owned after a restart,
 // select it for a level, paint it and fit rims with coins in the garage, and find paint and rims
 // on that vehicle in a level and after another restart.
@@ -75,11 +75,14 @@ class ShopWalk : public ::testing::Test {
 };
 
 TEST_F(ShopWalk, BuySelectPaintFitRimsAndFindThemAgainAfterRestarts) {
-  // Cash and coins as a few won levels and the first run leave them.
-  startGame("CarSelection");
+  // From the main menu (its first run gives the coins and the first vehicles) into the shop; the
+  // cash is what a few won levels would have paid.
+  startGame("MainMenu");
+  EXPECT_EQ(store().getInt("Coins"), 1400);
+  EXPECT_EQ(store().getInt("Car0"), 3);
   store().setInt("cash", 250);
-  store().setInt("Coins", 1400);
-  store().setInt("Car0", 3);
+  tap("Menu/Play");
+  waitForScene("CarSelection");
 
   // Buy the sedan with exactly its price.
   tap("UI/Right");
@@ -121,7 +124,9 @@ TEST_F(ShopWalk, BuySelectPaintFitRimsAndFindThemAgainAfterRestarts) {
   tap("UI/Select");
   EXPECT_EQ(store().getInt("car"), 1);
   waitForScene("LevelSelection");
-  ASSERT_TRUE(engine->scenes().loadNow("GamePlay"));
+  tap("Menu/Modes/Parking");
+  tap("Menu/ParkingGrid/Buttons/L1");
+  for (int i = 0; i < 240 && engine->scenes().activeSceneName() != "GamePlay"; ++i) step(*engine);
   waitForScene("GamePlay");
   step(*engine, 60);
   ASSERT_NE(engine->findWithTag("Player"), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
 #include "game/frontend/level_city.h"
 #include "game/frontend/level_selection.h"
@@ -67,6 +68,69 @@ TEST_F(ParkingManagerTest, AWinAtTheTopOfTheRangeSaturatesEveryCounter) {
   EXPECT_EQ(store.getInt("cash"), kTop);
   EXPECT_EQ(store.getInt("Currentlevel"), kTop);
   EXPECT_EQ(store.getInt("CarLevelNum"), kTop);
+}
+
+// The manager alone decides the outcome from what the bay, obstacles and countdown report.
+TEST_F(ParkingManagerTest, ReportedHitsAndTouchesDecideTheLossOnce) {
+  struct Case {
+    const char* what;
+    int hits;           // countHit calls
+    bool parkedCar;     // then one parkedCarTouched
+    bool lost;
+    bool frozen;        // the vehicle made kinematic (only the fourth obstacle hit does)
+    const char* count;  // the hit label
+  } cases[] = {
+      {"three hits", 3, false, false, false, "3"},
+      {"four hits", 4, false, true, true, "4"},
+      {"six hits count no more after the loss", 6, false, true, true, "4"},
+      {"a parked car at once", 0, true, true, false, "1"},
+      {"two hits, then a parked car", 2, true, true, false, "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fresh = makeEngine();
+    LevelView v{*fresh};
+    loadScene(*fresh, levelScene().dump());
+    Rigidbody& body = fresh->scene().find("Car")->addComponent<Rigidbody>();
+    step(*fresh, 1, kDt);
+    ParkingLevel& m = v.manager();
+    for (int i = 0; i < c.hits; ++i) m.countHit();
+    if (c.parkedCar) m.parkedCarTouched();
+    EXPECT_EQ(v.text("UI/Hits"), c.count);
+    EXPECT_EQ(v.shown("UI/Failed"), c.lost);
+    EXPECT_EQ(v.shown("UI/Controls"), !c.frozen);
+    EXPECT_EQ(body.isKinematic(), c.frozen);
+    step(*fresh, 1, kDt);
+    EXPECT_EQ(fresh->scene().find("Manager")->getComponent<ParkingManager>() == nullptr, c.lost);
+  }
+}
+
+// A won level stays won: a hit afterwards is not counted and shows no fail panel.
+TEST_F(ParkingManagerTest, AfterTheWinNothingIsCountedOrLost) {
+  load();
+  view.manager().frontInBay(true);
+  view.manager().backInBay(true);
+  step(*e, 21, kDt);
+  ASSERT_TRUE(view.manager().FinisheD);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(view.manager().countHit());
+  EXPECT_FALSE(view.manager().parkedCarTouched());
+  view.manager().TimeFailed();
+  EXPECT_EQ(view.manager().CollisionCount, 0);
+  EXPECT_FALSE(view.shown("UI/Failed"));
+  EXPECT_TRUE(view.shown("UI/Finish"));
+}
+
+TEST_F(ParkingManagerTest, CornerReportsSetTheirOwnFlagOnly) {
+  load();
+  ParkingLevel& m = view.manager();
+  bool* flags[] = {&m.t0, &m.t1, &m.t2, &m.t3};
+  for (int n = 1; n <= 4; ++n) {
+    m.cornerHeld(n, true);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(*flags[k], k == n - 1) << n;
+    m.cornerHeld(n, false);
+  }
+  for (int bad : {0, 5, -1}) m.cornerHeld(bad, true);
+  for (bool* f : flags) EXPECT_FALSE(*f);
 }
 
 TEST_F(ParkingManagerTest, LeavingAfterHalfASecondCancelsAndReenteringHoldsAfresh) {

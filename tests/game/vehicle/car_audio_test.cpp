@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "game/vehicle/car_audio.h"
@@ -12,6 +14,11 @@ using vehicle_test::Drive;
 using vehicle_test::driveScene;
 
 TEST(CarAudio, PitchRunsFromMinToMaxWithTheRevs) {
+  // The defaults: 1 at zero revs, 6 at full revs, times 1.
+  CarAudio d;
+  EXPECT_FLOAT_EQ(d.pitchFor(0), 1.0f);
+  EXPECT_FLOAT_EQ(d.pitchFor(0.5f), 3.5f);
+  EXPECT_FLOAT_EQ(d.pitchFor(1), 6.0f);
   CarAudio a;
   a.PitchMin = 0.8f;
   a.PitchMax = 2.5f;
@@ -33,7 +40,9 @@ TEST(CarAudio, EngineSourceLoopsAndFollowsTheRevs) {
   EXPECT_TRUE(s->loop);
   EXPECT_TRUE(s->isPlaying());
   EXPECT_GT(d.car->Revs(), 0);
-  EXPECT_FLOAT_EQ(s->pitch, a->pitchFor(d.car->Revs()));
+  // min(PitchMax, PitchMin (1 - revs) + PitchMax revs) x pitchMultiplier, with the scene's values.
+  const float r = d.car->Revs();
+  EXPECT_FLOAT_EQ(s->pitch, std::min(a->PitchMax, a->PitchMin * (1 - r) + a->PitchMax * r) * a->pitchMultiplier);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The drive model on a plain test car with real physics.
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -232,4 +233,42 @@ TEST(CarController, NightLightsFollowTheStoredNightMode) {
     d.settle(0.05f);
     EXPECT_EQ(d.vehicle->transform().find("Alarm")->gameObject().activeSelf(), night == 3);
   }
+}
+
+// Reverse has a top speed of its own: held in reverse on the flat for 15 s, each vehicle of the
+// roster reaches about its reverse top speed and never passes it (not the forward top speed).
+TEST(CarController, ReverseStopsAtItsOwnTopSpeed) {
+  struct Case {
+    const char* templ;
+    float reverseKph;
+  } cases[] = {{"Car0", 20}, {"Car1", 20}, {"Car2", 20}, {"Bus0", 12}, {"Bus1", 12}, {"Truck0", 12}, {"Truck1", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    Drive d;
+    d.load(driveScene(c.templ));
+    d.settle(0.5f);
+    float fastest = 0;
+    for (int i = 0; i < 15 * 60; ++i) {
+      d.drive(1.0f / 60, 0, 0, -1, 0);
+      fastest = std::max(fastest, d.speedKph());
+    }
+    EXPECT_LE(fastest, c.reverseKph * 1.02f);
+    EXPECT_GE(fastest, c.reverseKph * 0.9f);
+    // Backwards all the way.
+    EXPECT_LT(glm::dot(d.body().velocity(), d.vehicle->transform().forward()), 0);
+  }
+}
+
+// A tractor reversing straight keeps its trailer behind it instead of folding it up.
+TEST(CarController, AReversingTrailerStaysInLine) {
+  Drive d;
+  d.load(driveScene("Truck1"));
+  d.settle(0.5f);
+  SceneObject* trailer = d.engine->findWithTag("Trailer");
+  ASSERT_NE(trailer, nullptr);
+  d.drive(8, 0, 0, -1, 0);
+  const Vec3 a = d.vehicle->transform().forward(), b = trailer->transform().forward();
+  const float angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(a.x, 0, a.z)),
+                                                                 glm::normalize(Vec3(b.x, 0, b.z))), -1.0f, 1.0f)));
+  EXPECT_LT(angle, 20.0f);
 }

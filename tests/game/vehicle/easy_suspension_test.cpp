@@ -32,7 +32,6 @@ TEST_P(SuspensionTuning, SetsEveryWheelFromFrequencyAndDamping) {
                                 (c.setDistance ? "true" : "false") + "}}}"));
   const float authored = d.wheel(0).suspensionDistance();
   d.settle(0.5f);
-  EasySuspension* es = d.vehicle->getComponent<EasySuspension>();
   const float comY = d.vehicle->transform().inverseTransformPoint(d.body().worldCenterOfMass()).y;
   for (int i = 0; i < 4; ++i) {
     WheelCollider& w = d.wheel(i);
@@ -43,7 +42,8 @@ TEST_P(SuspensionTuning, SetsEveryWheelFromFrequencyAndDamping) {
     EXPECT_NEAR(s.damper, 2 * c.zeta * m * c.omega, s.damper * 1e-4f + 1e-3f) << "wheel " << i;
     EXPECT_EQ(s.targetPosition, 0.5f) << "kept";
     const float wheelY = d.vehicle->transform().inverseTransformPoint(w.transform().position()).y;
-    EXPECT_NEAR(w.forceAppPointDistance(), w.radius() + comY - wheelY - es->forceShift, 1e-5f);
+    // The template keeps the default force shift of 0.03 m.
+    EXPECT_NEAR(w.forceAppPointDistance(), w.radius() + comY - wheelY - 0.03f, 1e-5f);
     // m g / (p k) = g / (p ω²): the same travel for every wheel, whatever it carries.
     EXPECT_NEAR(w.suspensionDistance(), c.setDistance ? 9.81f / (0.5f * c.omega * c.omega) : authored, 1e-4f);
   }
@@ -74,4 +74,12 @@ TEST(EasySuspension, BodyBouncesAtTheNaturalFrequency) {
   const double period = (crossings[2] - crossings[0]) / 2;
   const double expected = 2 * std::numbers::pi / (omega * std::sqrt(1 - zeta * zeta));
   EXPECT_NEAR(period, expected, expected * 0.1);
+}
+
+TEST(EasySuspension, DefaultsAreTenRadiansPerSecondZeroPointEightAndThreeCentimetres) {
+  const EasySuspension es;
+  EXPECT_FLOAT_EQ(es.naturalFrequency, 10);
+  EXPECT_FLOAT_EQ(es.dampingRatio, 0.8f);
+  EXPECT_FLOAT_EQ(es.forceShift, 0.03f);
+  EXPECT_TRUE(es.setSuspensionDistance);
 }

@@ -32,7 +32,7 @@ TEST(Trailer, OnlyWheelsOnTheGroundAreDriven) {
     WheelCollider* w = trailer->Wheel_Colliders[i].get();
     const bool front = i < 2;
     EXPECT_EQ(w->isGrounded(), front) << "wheel " << i;
-    EXPECT_FLOAT_EQ(w->motorTorque(), front ? Trailer::kRollTorque : 0.0f) << "wheel " << i;
+    EXPECT_FLOAT_EQ(w->motorTorque(), front ? 0.3f : 0.0f) << "wheel " << i;
     grounded += w->isGrounded();
 
     // Visual wheel on the collider's pose.

@@ -1,0 +1,135 @@
+// The lit look checked by pixels: see-through glass drawn after what is behind it, emission, the
+// sun taking its direction and colour from the sky, anti-aliased edges at every quality level.
+
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_settings.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace bp::test {
+namespace {
+
+class ShadingTest : public RenderTest {
+ protected:
+  // A box drawn with the standard lit shader.
+  MeshRenderer& litBox(Color color, Vec3 pos = {0, 0, 0}, Vec3 scale = {1, 1, 1}) {
+    SceneObject& o = engine->scene().createObject("Lit");
+    o.transform().setPosition(pos);
+    o.transform().setLocalScale(scale);
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.setMesh(engine->assets().load<Mesh>("Box"));
+    r.material().setColor(color);
+    return r;
+  }
+  Light& sun(Vec3 euler) {
+    SceneObject& o = engine->scene().createObject("Sun");
+    o.transform().setEulerAngles(euler);
+    Light& l = o.addComponent<Light>();
+    l.type = LightType::Directional;
+    return l;
+  }
+  RenderSettings& look(Color ambient) {
+    auto& s = engine->scene().createObject("Look").addComponent<RenderSettings>();
+    s.ambientLight = ambient;
+    return s;
+  }
+};
+
+TEST_F(ShadingTest, GlassShowsWhatIsBehindItWhicheverOrderTheyWereAdded) {
+  for (bool glassFirst : {true, false}) {
+    SCOPED_TRACE(glassFirst ? "glass added first" : "glass added last");
+    engine->scene().clear();
+    addCamera(Color(0, 0, 0, 1));
+    look(Color(0.4f, 0.4f, 0.4f, 1));
+    auto addGlass = [&] {
+      MeshRenderer& g = litBox(Color(0.8f, 0.9f, 1.0f, 0.25f), {0, 0, -1.5f}, {3, 3, 0.05f});
+      g.material().transparent = true;
+      g.material().setFloat("_Roughness", 0.1f);
+    };
+    if (glassFirst) addGlass();
+    addBox(Color::red(), {0, 0, 1});
+    if (!glassFirst) addGlass();
+    frame();
+    const Rgb c = centre();
+    EXPECT_GT(c.r, 120);
+    EXPECT_GT(c.r, c.g + 60);  // the red box, tinted a little by the pane
+    EXPECT_GT(c.b, 10);        // and the pane is there
+  }
+}
+
+TEST_F(ShadingTest, EmissionGlowsWithoutAnyLight) {
+  addCamera();
+  look(Color(0, 0, 0, 1));
+  MeshRenderer& lamp = litBox(Color(0, 0, 0, 1));
+  lamp.material().setColor("_EmissionColor", Color(4, 1, 0, 1));
+  litBox(Color(0.5f, 0.5f, 0.5f, 1), {2.2f, 0, 0});
+  frame();
+  const Rgb c = centre();
+  EXPECT_GT(c.r, 220);
+  EXPECT_GT(c.r, c.b + 150);
+  const Rgb unlit = pixel(56, image.height / 2);  // the grey box, against the blue background
+  EXPECT_LT(unlit.r + unlit.g + unlit.b, 30);     // no light and no emission: black
+}
+
+TEST_F(ShadingTest, TheSunTakesItsDirectionAndColourFromTheSky) {
+  addCamera(Color(0, 0, 0, 1));
+  RenderSettings& s = look(Color(0, 0, 0, 1));
+  litBox(Color::white());
+  // The light itself shines on the far side of the box, away from the camera.
+  sun({0, 180, 0}).intensity = 1;
+  frame();
+  const Rgb unlitFace = centre();
+  EXPECT_LT(unlitFace.r, 40);
+  // A dusk-like sky puts the sun behind the camera, low and orange.
+  auto sky = std::make_shared<Material>(engine->assets().load<Shader>("shaders/sky.glsl"));
+  sky->setVector("_SunDirection", {0, 0.2f, -1, 0.002f});
+  sky->setColor("_SunColor", Color(1, 0.5f, 0.2f, 1));
+  s.setSkybox(sky);
+  frame();
+  const Rgb lit = centre();
+  EXPECT_GT(lit.r, 150);
+  EXPECT_GT(lit.r, lit.g + 30);
+  EXPECT_GT(lit.g, lit.b);
+}
+
+// Edges get in-between colours at every level: FXAA where there is no multisampling. Unlit red on
+// blue, so an aliased picture has none.
+TEST_F(ShadingTest, EdgesAreSmoothedAtEveryQualityLevel) {
+  addCamera();
+  MeshRenderer& box = addBox(Color::red());
+  box.transform().setEulerAngles({0, 0, 27});
+  for (int level = 0; level < kQualityLevels; ++level) {
+    SCOPED_TRACE(level);
+    engine->screen().setQualityLevel(level, true);
+    frame();
+    int between = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const Rgb p = pixel(x, y);
+        if (p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215) ++between;
+      }
+    EXPECT_GT(between, 10);  // without anti-aliasing every pixel is pure red or pure blue
+  }
+}
+
+TEST(QualityTable, EachLevelUpCostsAtLeastAsMuchInEveryColumnAndMoreInOne) {
+  for (int level = 1; level < kQualityLevels; ++level) {
+    SCOPED_TRACE(level);
+    const QualityLevel& a = qualityLevel(level - 1);
+    const QualityLevel& b = qualityLevel(level);
+    EXPECT_GE(b.renderScale, a.renderScale);
+    EXPECT_GE(b.msaa, a.msaa);
+    EXPECT_GE(b.pixelLights, a.pixelLights);
+    EXPECT_GE(b.shadows, a.shadows);
+    EXPECT_GE(b.softShadows, a.softShadows);
+    EXPECT_GE(b.shadowResolution, a.shadowResolution);
+    EXPECT_GE(b.shadowDistance, a.shadowDistance);
+    EXPECT_TRUE(b.renderScale > a.renderScale || b.msaa > a.msaa || b.pixelLights > a.pixelLights ||
+                b.shadows > a.shadows || b.softShadows > a.softShadows || b.shadowResolution > a.shadowResolution ||
+                b.shadowDistance > a.shadowDistance);
+  }
+}
+
+}  // namespace
+}  // namespace bp::test
