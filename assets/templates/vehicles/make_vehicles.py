@@ -263,8 +263,12 @@ def main():
         with open(os.path.join(OUT, v["name"] + ".json"), "w") as f:
             json.dump(doc, f, indent=1)
             f.write("\n")
-    skid = {"name": "SkidMark", "components": [{"type": "MeshRenderer", "castShadows": False, "parts": [
-        part("Box", (0, -0.28, 0), (0.22, 0.01, 0.5), "#151515")]}]}
+    # A skid mark is a trail: a dark ribbon laid on the road along the slide (SkidMarks puts it at
+    # the wheel's ground contact); it stays 30 s, then fades over 10 s.
+    skid = {"name": "SkidMark", "components": [{"type": "TrailRenderer", "width": 0.22, "time": 30,
+                                                "fadeTime": 10, "minVertexDistance": 0.15, "lift": 0.015,
+                                                "color": [0.08, 0.08, 0.08, 0.85],
+                                                "material": "materials/trail.json"}]}
     with open(os.path.join(HERE, "SkidMark.json"), "w") as f:
         json.dump(skid, f, indent=1)
         f.write("\n")
