@@ -8,6 +8,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sun_shafts.h"
+#include "engine/render/trail_renderer.h"
 
 namespace bp {
 
@@ -15,6 +16,7 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<Camera>();
   types.add<Light>();
   types.add<MeshRenderer>();
+  types.add<TrailRenderer>();
   types.add<RenderSettings>();
   types.add<Animation>();
   types.add<SunShafts>();

@@ -19,6 +19,8 @@
 #include "game/frontend/splash_script.h"
 #include "game/frontend/turntable.h"
 #include "game/frontend/vehicle_names.h"
+#include "game/frontend/settings.h"
+#include "game/frontend/settings_loader.h"
 
 void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<SplashScript>();
@@ -44,4 +46,6 @@ void registerFrontendTypes(bp::TypeRegistry& types) {
   types.add<RewardListener>();
   types.add<GarageMenu>();
   types.add<VehicleNames>();
+  types.add<Settings>();
+  types.add<SettingsLoader>();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One per wheel: while the wheel slides sideways, leaves a skid-mark copy behind it (and a road
-// effect on ground tagged "Road"). A slide starts above onSlip and ends at or below offSlip;
+// effect on ground tagged "Road"). The copy is laid at the wheel's ground contact and, when it is a
+// trail (the shipped skid mark is), lays its ribbon on the road along the slide and stops laying
+// it when the slide ends. A slide starts above onSlip and ends at or below offSlip;
 // between the two nothing changes, so a slip hovering near one threshold makes no trail of marks.
 // The mark templates have no lifetime of their own, so each wheel keeps at most maxMarks of them
 // (and of road effects): past that, a new slide takes the oldest one rather than a new copy.
@@ -16,6 +18,7 @@
 namespace bp {
 class SceneObject;
 class WheelCollider;
+struct WheelHit;
 }  // namespace bp
 
 class SkidMarks : public bp::Component {
@@ -40,9 +43,11 @@ class SkidMarks : public bp::Component {
   static void describe(bp::TypeBuilder& t);
 
  private:
-  void follow(bp::SceneObject* mark);
-  // A copy of `t` at this wheel as its child: a new one, or the oldest of `pool` once it is full.
-  bp::SceneObject* place(const bp::Template& t, std::deque<bp::Ref<bp::SceneObject>>& pool);
+  void follow(bp::SceneObject* mark, const bp::WheelHit& hit);
+  // A copy of `t` at this wheel's ground contact as its child: a new one, or the oldest of `pool`
+  // once it is full.
+  bp::SceneObject* place(const bp::Template& t, std::deque<bp::Ref<bp::SceneObject>>& pool,
+                         const bp::WheelHit& hit);
 
   std::deque<bp::Ref<bp::SceneObject>> marks_;
   std::deque<bp::Ref<bp::SceneObject>> roads_;

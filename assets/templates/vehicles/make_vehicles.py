@@ -32,7 +32,7 @@ V = [
        down=400, omega=8, zeta=0.7, mu=0.9, alarm=True, front=3.40, com=(0, 1.0, -0.6),
        pitch=(0.6, 1.5)),
   dict(name="Bus1", mass=14000, wb=6.60, track=2.10, r=0.52, body=(2.55, 3.50, 12.5), col="#E6E6E6",
-       drive="RearWheelDrive", torque=9000, rev=1700, top=100, rtop=12, steer=36, slip=0.4, helper=0.3,
+       drive="RearWheelDrive", torque=9000, rev=1700, top=100, rtop=12, steer=40, slip=0.4, helper=0.3,
        down=400, omega=7.5, zeta=0.7, mu=0.9, alarm=True, front=3.40, com=(0, 1.1, -0.9),
        pitch=(0.6, 1.5)),
   dict(name="Truck0", mass=7500, wb=4.50, track=1.90, r=0.45, body=(2.40, 3.40, 8.00), col="#F0F0F0",
@@ -263,8 +263,12 @@ def main():
         with open(os.path.join(OUT, v["name"] + ".json"), "w") as f:
             json.dump(doc, f, indent=1)
             f.write("\n")
-    skid = {"name": "SkidMark", "components": [{"type": "MeshRenderer", "castShadows": False, "parts": [
-        part("Box", (0, -0.28, 0), (0.22, 0.01, 0.5), "#151515")]}]}
+    # A skid mark is a trail: a dark ribbon laid on the road along the slide (SkidMarks puts it at
+    # the wheel's ground contact); it stays 30 s, then fades over 10 s.
+    skid = {"name": "SkidMark", "components": [{"type": "TrailRenderer", "width": 0.22, "time": 30,
+                                                "fadeTime": 10, "minVertexDistance": 0.15, "lift": 0.015,
+                                                "color": [0.08, 0.08, 0.08, 0.85],
+                                                "material": "materials/trail.json"}]}
     with open(os.path.join(HERE, "SkidMark.json"), "w") as f:
         json.dump(skid, f, indent=1)
         f.write("\n")

@@ -29,21 +29,28 @@ float turningCircle(const std::string& name) {
   Drive d;
   load(d, name);
   d.settle(1.0f);
+  // Full lock at walking pace; once the turn has settled (8 s), the outer front wheel's path over
+  // one whole circle of the vehicle's heading, kerb to kerb.
   Vec3 lo(1e9f), hi(-1e9f);
-  for (int i = 0; i < 60 * 40; ++i) {
+  float heading = 0, turned = 0;
+  for (int i = 0; i < 60 * 240 && turned < 360; ++i) {
     const float accel = d.speedKph() < 5.0f ? 0.6f : 0.0f;
     d.car->Move(1, accel, 0, 0);
     d.engine->frame(1.0 / 60.0);
-    if (i < 60 * 8) continue;
-    WheelHit hit;
-    d.wheel(0).getGroundHit(hit);  // front left: the outer wheel in a right turn
+    const float yaw = quatToEuler(d.body().rotation()).y;
+    if (i < 60 * 8) {
+      heading = yaw;
+      continue;
+    }
+    turned += std::abs(deltaAngle(heading, yaw));
+    heading = yaw;
     Vec3 p;
     Quat q;
-    d.wheel(0).getWorldPose(p, q);
-    p += q * Vec3(-d.wheel(0).radius() * 0.0f, 0, 0);
+    d.wheel(0).getWorldPose(p, q);  // front left: the outer wheel in a right turn
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
+  EXPECT_GE(turned, 360) << name << " did not come full circle";
   const float tyreHalfWidth = d.vehicle->transform().find("Wheels") ? 0.12f : 0.0f;
   return ((hi.x - lo.x) + (hi.z - lo.z)) / 2 + 2 * tyreHalfWidth;
 }
@@ -126,6 +133,6 @@ TEST_P(Roster, HeadLightsShineForwardAndBrakeLightsStartOff) {
 INSTANTIATE_TEST_SUITE_P(Vehicle, Roster,
                          ::testing::Values(Class{"Car0", 9, 12, 4, 12}, Class{"Car1", 10, 13, 4, 12},
                                            Class{"Car2", 10.5, 13.5, 4.5, 12}, Class{"Bus0", 19, 26, 9, 14},
-                                           Class{"Bus1", 20, 27, 10, 14}, Class{"Truck0", 15, 21, 8, 14},
+                                           Class{"Bus1", 24, 25.5, 10, 14}, Class{"Truck0", 16, 19, 8, 14},
                                            Class{"Truck1", 12, 20, 10, 16}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "engine/render/trail_renderer.h"
 #include "game/vehicle/skid_marks.h"
 #include "tests/game/vehicle/vehicle_fixture.h"
 
@@ -45,6 +46,7 @@ struct SkidScene {
     WheelCollider::State& st = wheel->state();
     st.grounded = true;
     st.hit.normal = kUp;
+    st.hit.point = wheelObject->transform().position() - Vec3(0, 0.3f, 0);  // on the ground
     st.hit.sidewaysSlip = s;
     st.hit.collider = ground;
     test::step(*engine);
@@ -78,17 +80,17 @@ TEST(SkidMarks, MarkIsDraggedAlongWhileTheSlideLastsThenLeftBehind) {
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->name(), "skid");
   EXPECT_EQ(mark->transform().parent(), &s.wheelObject->transform());
-  EXPECT_EQ(mark->transform().position(), Vec3(1, 0.3f, 2));
+  EXPECT_EQ(mark->transform().position(), Vec3(1, 0, 2)) << "at the ground contact";
 
   s.wheelObject->transform().setPosition(Vec3(3, 0.3f, 5));
   s.slip(0.2f);
   EXPECT_EQ(mark->transform().parent(), nullptr);
-  EXPECT_EQ(mark->transform().position(), Vec3(3, 0.3f, 5));
+  EXPECT_EQ(mark->transform().position(), Vec3(3, 0, 5));
 
   s.slip(0);
   s.wheelObject->transform().setPosition(Vec3(8, 0.3f, 9));
   s.slip(0);
-  EXPECT_EQ(mark->transform().position(), Vec3(3, 0.3f, 5)) << "stays where the slide ended";
+  EXPECT_EQ(mark->transform().position(), Vec3(3, 0, 5)) << "stays where the slide ended";
 
   // A slide of one frame: its mark never left the wheel, and must not ride along with it.
   s.slip(0.2f);
@@ -97,7 +99,7 @@ TEST(SkidMarks, MarkIsDraggedAlongWhileTheSlideLastsThenLeftBehind) {
   s.wheelObject->transform().setPosition(Vec3(0, 0.3f, 0));
   s.slip(0);
   EXPECT_EQ(brief->transform().parent(), nullptr);
-  EXPECT_EQ(brief->transform().position(), Vec3(8, 0.3f, 9));
+  EXPECT_EQ(brief->transform().position(), Vec3(8, 0, 9));
 }
 
 TEST(SkidMarks, RoadEffectOnlyOnGroundTaggedRoad) {
@@ -110,7 +112,7 @@ TEST(SkidMarks, RoadEffectOnlyOnGroundTaggedRoad) {
   SceneObject* fx = s.skids->road.get();
   s.wheelObject->transform().setPosition(Vec3(2, 0.3f, 2));
   s.slip(0.2f, s.road);
-  EXPECT_EQ(fx->transform().position(), Vec3(2, 0.3f, 2));
+  EXPECT_EQ(fx->transform().position(), Vec3(2, 0, 2));
   s.slip(0);
   s.engine->scene().findByPath("Ground")->setTag("Untagged");
   s.slip(0.2f, s.road);
@@ -134,8 +136,8 @@ TEST(SkidMarks, KeepsAtMostMaxMarksPerWheelReusingTheOldest) {
   EXPECT_EQ(s.skids->marks().size(), 3u);
   EXPECT_EQ(made[3], made[0]);
   EXPECT_EQ(made[4], made[1]);
-  EXPECT_EQ(made[4]->transform().position(), Vec3(4, 0.3f, 0)) << "moved to the new slide";
-  EXPECT_EQ(made[2]->transform().position(), Vec3(2, 0.3f, 0)) << "the others stay";
+  EXPECT_EQ(made[4]->transform().position(), Vec3(4, 0, 0)) << "moved to the new slide";
+  EXPECT_EQ(made[2]->transform().position(), Vec3(2, 0, 0)) << "the others stay";
 
   // A mark destroyed by someone else frees its place.
   s.engine->destroy(*made[2]);
@@ -161,4 +163,16 @@ TEST(SkidMarks, RealSlideOfARosterCarMarksEachWheelOnce) {
   d.drive(5.0f, 0, 0, 0, 1);
   for (SkidMarks* m : d.vehicle->getComponentsInChildren<SkidMarks>()) EXPECT_FALSE(m->skiding);
   EXPECT_EQ(countNamed(*d.engine, "skid"), 4);
+  // Each mark is a ribbon on the road (ground top at y = 0) along the slide, no longer growing.
+  for (SkidMarks* m : d.vehicle->getComponentsInChildren<SkidMarks>()) {
+    TrailRenderer* trail = m->marks().back()->getComponent<TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->emitting);
+    ASSERT_GE(trail->points().size(), 2u);
+    EXPECT_GT(glm::distance(trail->points().front().position, trail->points().back().position), 0.3f);
+    for (const auto& p : trail->points()) EXPECT_NEAR(p.position.y, 0, 0.03f) << "on the road";
+    const size_t laid = trail->points().size();
+    d.drive(0.5f, 0, 0, 0, 1);
+    EXPECT_EQ(trail->points().size(), laid);
+  }
 }

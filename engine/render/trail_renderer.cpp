@@ -1,0 +1,119 @@
+#include "engine/render/trail_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace bp {
+
+void TrailRenderer::describe(TypeBuilder& t) {
+  t.field("width", &TrailRenderer::width)
+      .field("time", &TrailRenderer::time)
+      .field("fadeTime", &TrailRenderer::fadeTime)
+      .field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .field("lift", &TrailRenderer::lift)
+      .field("maxPoints", &TrailRenderer::maxPoints)
+      .field("emitting", &TrailRenderer::emitting)
+      .field("color", &TrailRenderer::color)
+      .field("material", &TrailRenderer::material);
+}
+
+void TrailRenderer::setSurfaceNormal(const Vec3& n) {
+  const float l = glm::length(n);
+  if (l > 1e-6f && std::isfinite(l)) normal_ = n / l;
+}
+
+void TrailRenderer::clear() {
+  points_.clear();
+  build();
+}
+
+float TrailRenderer::strengthAt(float age) const {
+  if (age <= time) return 1;
+  if (fadeTime <= 0) return 0;
+  return std::clamp(1 - (age - time) / fadeTime, 0.0f, 1.0f);
+}
+
+SceneObject* TrailRenderer::drawing() {
+  if (SceneObject* o = drawing_.get()) return o;
+  SceneObject& o = gameObject().scene().createObject("Trail");
+  auto& r = o.addComponent<MeshRenderer>();
+  r.castShadows = false;
+  r.receiveShadows = false;
+  mesh_ = std::make_shared<Mesh>();
+  mesh_->name = "trail";
+  r.setMesh(mesh_);
+  std::shared_ptr<Material> m = material.ptr;
+  if (!m) m = engine().assets().load<Material>("materials/trail.json");
+  if (m) {
+    r.setSharedMaterial(m);
+    r.material().setColor(color);
+  }
+  drawing_ = &o;
+  return &o;
+}
+
+void TrailRenderer::lateUpdate() {
+  const float now = engine().time().time();
+  while (!points_.empty() && strengthAt(now - points_.front().born) <= 0) points_.pop_front();
+  const Vec3 p = transform().position();
+  if (emitting && isFinite(p) &&
+      (points_.empty() || glm::distance(points_.back().position, p) >= std::max(minVertexDistance, 1e-4f))) {
+    points_.push_back({p, normal_, now});
+    while (maxPoints > 0 && static_cast<int>(points_.size()) > maxPoints) points_.pop_front();
+  }
+  build();
+}
+
+void TrailRenderer::build() {
+  if (!drawing()) return;
+  Mesh& m = *mesh_;
+  m.positions.clear();
+  m.normals.clear();
+  m.uvs.clear();
+  m.colors.clear();
+  m.indices.clear();
+  const float now = engine().time().time();
+  const size_t n = points_.size();
+  float along = 0;
+  for (size_t i = 0; i < n && n >= 2; ++i) {
+    const Point& pt = points_[i];
+    const Vec3 ahead = points_[std::min(i + 1, n - 1)].position - points_[i > 0 ? i - 1 : 0].position;
+    Vec3 side = glm::cross(pt.normal, ahead);
+    const float sl = glm::length(side);
+    side = sl > 1e-6f ? side / sl * (width * 0.5f) : Vec3(width * 0.5f, 0, 0);
+    const Vec3 centre = pt.position + pt.normal * lift;
+    if (i > 0) along += glm::distance(points_[i - 1].position, pt.position);
+    // The colour is the material's; the vertices carry only the fade.
+    const Color c(1, 1, 1, color.a * strengthAt(now - pt.born));
+    for (int s : {-1, 1}) {
+      m.positions.push_back(centre + side * static_cast<float>(s));
+      m.normals.push_back(pt.normal);
+      m.uvs.push_back(Vec2(s < 0 ? 0.0f : 1.0f, along / std::max(width, 1e-3f)));
+      m.colors.push_back(c);
+    }
+    if (i > 0) {
+      const auto b = static_cast<uint32_t>(2 * (i - 1));
+      m.indices.insert(m.indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+    }
+  }
+  m.recalculateBounds();
+  ++m.version;
+}
+
+void TrailRenderer::onEnable() {
+  if (SceneObject* o = drawing_.get()) o->setActive(true);
+}
+
+void TrailRenderer::onDisable() {
+  if (SceneObject* o = drawing_.get()) o->setActive(false);
+}
+
+void TrailRenderer::onDestroy() {
+  if (SceneObject* o = drawing_.get()) engine().destroy(*o);
+}
+
+}  // namespace bp

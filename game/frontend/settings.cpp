@@ -1,0 +1,85 @@
+#include "game/frontend/settings.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/store/store.h"
+
+namespace {
+constexpr std::array<int, 3> kQualities{0, 3, 5};
+constexpr std::array<int, 3> kResolutions{506, 720, 1080};
+constexpr int kFirstResolution = 720;
+
+template <size_t N>
+int nearest(const std::array<int, N>& choices, int id) {
+  int best = choices[0];
+  for (int c : choices)
+    if (std::abs(static_cast<long long>(id) - c) < std::abs(static_cast<long long>(id) - best)) best = c;
+  return best;
+}
+
+void showSwitch(const bp::Ref<bp::Toggle>& toggle, const bp::Store* store, const keys::IntKey& key) {
+  // Showing the stored state is no flip: nothing to save.
+  if (toggle) toggle->setIsOnWithoutNotify(keys::isYes(keys::get(store, key)));
+}
+}  // namespace
+
+int Settings::nearestQuality(int id) { return nearest(kQualities, id); }
+int Settings::nearestResolution(int id) { return nearest(kResolutions, id); }
+
+std::string Settings::qualityLabel(int quality) {
+  switch (nearestQuality(quality)) {
+    case 0: return "Fastest";
+    case 3: return "Good";
+    default: return "Fantastic";
+  }
+}
+
+std::string Settings::resolutionLabel(int resolution) {
+  switch (nearestResolution(resolution)) {
+    case 506: return "506";
+    case 720: return "720P";
+    default: return "1080P";
+  }
+}
+
+void Settings::start() {
+  bp::Store* store = engine().service<bp::Store>();
+  showSwitch(AmbientSound, store, keys::AmbientSound);
+  showSwitch(SunShaft, store, keys::SunShaft);
+  showSwitch(ColorEffects, store, keys::ColorEffects);
+
+  const int quality = keys::get(store, keys::Quality);
+  if (nearestQuality(quality) != quality) keys::set(store, keys::Quality, nearestQuality(quality));
+  setText(qualityState, qualityLabel(quality));
+
+  int resolution = keys::get(store, keys::Resolution);
+  resolution = resolution == 0 ? kFirstResolution : nearestResolution(resolution);
+  if (keys::get(store, keys::Resolution) != resolution) keys::set(store, keys::Resolution, resolution);
+  setText(resolutionState, resolutionLabel(resolution));
+}
+
+void Settings::Set_AmbientSound() { startTask(saveLater(AmbientSound, keys::AmbientSound)); }
+void Settings::Set_SunShaft() { startTask(saveLater(SunShaft, keys::SunShaft)); }
+void Settings::Set_ColorEffects() { startTask(saveLater(ColorEffects, keys::ColorEffects)); }
+
+bp::Task Settings::saveLater(bp::Ref<bp::Toggle> toggle, keys::IntKey key) {
+  co_await bp::WaitForSeconds{kSaveDelay};
+  if (toggle) keys::set(engine().service<bp::Store>(), key, toggle->isOn() ? keys::Yes : keys::No);
+}
+
+void Settings::SetQualityLevel(int id) {
+  const int quality = nearestQuality(id);
+  keys::set(engine().service<bp::Store>(), keys::Quality, quality);
+  // Anti-aliasing and render scale follow at the next resolution change, not mid-menu.
+  engine().screen().setQualityLevel(quality, false);
+  setText(qualityState, qualityLabel(quality));
+}
+
+void Settings::SetResolution(int id) {
+  const int resolution = nearestResolution(id);
+  keys::set(engine().service<bp::Store>(), keys::Resolution, resolution);
+  setText(resolutionState, resolutionLabel(resolution));
+}

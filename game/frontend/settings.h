@@ -1,0 +1,60 @@
+#pragma once
+// The settings panel: three switches (ambient sound, sun shafts, colour grading), the graphics
+// quality and the gameplay resolution. Switches are saved 0.3 s after a flip and take effect in
+// the next scene with a SettingsLoader; the quality level applies at once; the resolution is
+// applied by the chase camera when a level starts.
+//
+// A stored or requested quality or resolution that is not one of the offered choices is taken
+// as the nearest choice (the lower one on a tie): that is what is stored, shown and applied.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object_ref.h"
+#include "engine/core/task.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/toggle.h"
+#include "game/common/engine_links.h"
+#include "game/state/saved_keys.h"
+
+class Settings : public bp::Component {
+  BP_COMPONENT(Settings)
+ public:
+  static constexpr float kSaveDelay = 0.3f;
+
+  bp::Ref<bp::Toggle> AmbientSound;
+  bp::Ref<bp::Toggle> SunShaft;
+  bp::Ref<bp::Toggle> ColorEffects;
+  LabelRef resolutionState;
+  LabelRef qualityState;
+
+  void start() override;
+  void Set_AmbientSound();
+  void Set_SunShaft();
+  void Set_ColorEffects();
+  void SetQualityLevel(int id);
+  void SetResolution(int id);
+
+  // The offered choice nearest to `id`, and its label.
+  static int nearestQuality(int id);
+  static int nearestResolution(int id);
+  static std::string qualityLabel(int quality);
+  static std::string resolutionLabel(int resolution);
+
+  static void describe(bp::TypeBuilder& t) {
+    t.field("AmbientSound", &Settings::AmbientSound)
+        .field("SunShaft", &Settings::SunShaft)
+        .field("ColorEffects", &Settings::ColorEffects)
+        .field("resolutionState", &Settings::resolutionState)
+        .field("qualityState", &Settings::qualityState)
+        .op("Set_AmbientSound", &Settings::Set_AmbientSound)
+        .op("Set_SunShaft", &Settings::Set_SunShaft)
+        .op("Set_ColorEffects", &Settings::Set_ColorEffects)
+        .op("SetQualityLevel", &Settings::SetQualityLevel)
+        .op("SetResolution", &Settings::SetResolution);
+  }
+
+ private:
+  // Waits the save delay, then writes the toggle's state at that moment.
+  bp::Task saveLater(bp::Ref<bp::Toggle> toggle, keys::IntKey key);
+};
