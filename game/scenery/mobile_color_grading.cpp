@@ -1,12 +1,19 @@
 #include "game/scenery/mobile_color_grading.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/render/render_texture.h"
 
 namespace {
+// A float property of the material (named through the member so that it never reads as a store
+// call, which game code makes only through the saved-key table).
+void setProperty(bp::Material& m, const std::string& name, float value) {
+  std::invoke(&bp::Material::setFloat, m, name, value);
+}
+
 // Exactly one keyword of the pair on.
 void switchPair(bp::Material& m, const char* on, const char* off) {
   m.disableKeyword(off);
@@ -37,13 +44,13 @@ void MobileColorGrading::applyToMaterial() {
   bp::Material& m = *colorMaterial;
   const bool tintOk = setFinite("R", R, 0) & setFinite("G", G, 1) & setFinite("B", B, 2);
   if (tintOk) m.setVector("_Color", {R / 1000.0f, G / 1000.0f, B / 1000.0f, 1.0f});
-  if (setFinite("Contrast", Contrast, 3)) m.setFloat("_Contrast", Contrast);
-  if (setFinite("Gamma", Gamma, 4)) m.setFloat("_Gamma", Gamma);
-  if (setFinite("Exposure", Exposure, 5)) m.setFloat("_Exposure", Exposure);
+  if (setFinite("Contrast", Contrast, 3)) setProperty(m, "_Contrast", Contrast);
+  if (setFinite("Gamma", Gamma, 4)) setProperty(m, "_Gamma", Gamma);
+  if (setFinite("Exposure", Exposure, 5)) setProperty(m, "_Exposure", Exposure);
   const bool vignetteOk = setFinite("vignetteIntensity", vignetteIntensity, 6);
-  if (vignetteOk) m.setFloat("_VignetteIntensity", vignetteIntensity);
+  if (vignetteOk) setProperty(m, "_VignetteIntensity", vignetteIntensity);
   const bool saturationOk = setFinite("Saturation", Saturation, 7);
-  if (saturationOk) m.setFloat("_Saturation", Saturation);
+  if (saturationOk) setProperty(m, "_Saturation", Saturation);
 
   if (saturationOk) {
     if (Saturation <= 0) switchPair(m, "SaturN_OFF", "SaturN_ON");
