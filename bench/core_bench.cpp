@@ -1,4 +1,5 @@
-// Frame cost of the engine core: 1,000 objects, each with one component that updates every frame.
+// Frame cost of the engine core: 1,000 to 100,000 objects, each with one component that updates
+// every frame; items_per_second shows whether the cost per object stays flat as the count grows.
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ void BM_FrameThousandUpdatingObjects(benchmark::State& state) {
   for (auto _ : state) engine->frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameThousandUpdatingObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameThousandUpdatingObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadThousandObjectScene(benchmark::State& state) {
   auto engine = bp::test::makeEngine();

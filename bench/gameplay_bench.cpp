@@ -5,11 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string_view>
 
 #include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
 
@@ -56,6 +59,41 @@ void BM_GamePlayFrameHeadless(benchmark::State& state) {
   for (auto _ : state) e->frame(1.0 / 60.0);
 }
 BENCHMARK(BM_GamePlayFrameHeadless)->Arg(1)->Arg(18)->Unit(benchmark::kMicrosecond);
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// 3,000 headless frames of a level (50 simulated seconds), beside bare Bullet stepping the same
+// world for the same simulated time in a second engine: CPU milliseconds per simulated second of
+// each, and their ratio, read in one run.
+void BM_GamePlayThreeThousandFrames(benchmark::State& state) {
+  constexpr int kFrames = 3000;
+  constexpr double kDt = 1.0 / 60.0;
+  const int steps = static_cast<int>(kFrames * kDt / bp::Time::kFixedStep + 0.5);
+  auto ours = gamePlayEngine(false, static_cast<int>(state.range(0)));
+  auto bare = gamePlayEngine(false, static_cast<int>(state.range(0)));
+  bp::PhysicsWorld* bareWorld = bare->service<bp::PhysicsWorld>();
+  double oursCpu = 0, bareCpu = 0;
+  int64_t rounds = 0;
+  for (auto _ : state) {
+    const double t0 = threadCpuSeconds();
+    for (int i = 0; i < kFrames; ++i) ours->frame(kDt);
+    const double t1 = threadCpuSeconds();
+    for (int i = 0; i < steps; ++i) bareWorld->stepBulletOnly(static_cast<float>(bp::Time::kFixedStep));
+    const double t2 = threadCpuSeconds();
+    oursCpu += t1 - t0;
+    bareCpu += t2 - t1;
+    ++rounds;
+  }
+  const double simulated = kFrames * kDt * static_cast<double>(rounds);
+  state.counters["game_ms_per_sim_s"] = oursCpu * 1000 / simulated;
+  state.counters["bullet_ms_per_sim_s"] = bareCpu * 1000 / simulated;
+  state.counters["ratio"] = bareCpu > 0 ? oursCpu / bareCpu : 0;
+}
+BENCHMARK(BM_GamePlayThreeThousandFrames)->Arg(1)->Arg(18)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GamePlayFrameRendered(benchmark::State& state) {
   auto e = gamePlayEngine(true, static_cast<int>(state.range(0)));

@@ -12,7 +12,10 @@
 //
 // Physics, visibility, image-effect and pointer hooks are fed by their subsystems.
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object_ref.h"
@@ -148,5 +151,27 @@ class Component : public EngineObject {
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not since
   bool destroyed_ = false;
 };
+
+// The component as a T, or null: what dynamic_cast<T*> gives, but the answer is remembered per
+// concrete type, so component lookups on hot paths pay one typeid and a table probe instead of a
+// cast that compares type names across libraries. The table is per thread and only a cache: a
+// clash just asks dynamic_cast again.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    if (!c) return nullptr;
+    struct Entry {
+      const std::type_info* type;
+      bool is;
+    };
+    static thread_local Entry cache[64];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (e.type != type) e = {type, dynamic_cast<T*>(c) != nullptr};
+    return e.is ? static_cast<T*>(c) : nullptr;
+  }
+}
 
 }  // namespace bp

@@ -52,14 +52,14 @@ class SceneObject : public EngineObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroyPending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && !c->destroyPending()) out.push_back(t);
     return out;
   }
   // On this object or a descendant (depth first); inactive objects are skipped unless asked.

@@ -19,7 +19,11 @@ ParentFrame parentFrame(const RectTransform& r) {
     const Screen& s = r.engine().screen();
     return {Vec2(static_cast<float>(s.width), static_cast<float>(s.height)), {0, 0}};
   }
-  if (auto* prt = p->gameObject().getComponent<RectTransform>()) return {prt->size(), prt->rectMin()};
+  // One size() per level: rectMin() would ask for it again and double the work at every level.
+  if (auto* prt = p->gameObject().getComponent<RectTransform>()) {
+    const Vec2 size = prt->size();
+    return {size, -prt->pivot() * size};
+  }
   if (auto* c = p->gameObject().getComponent<Canvas>(); c && !p->parent()) return {c->size(), {0, 0}};
   return {};
 }
