@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sun_shafts.h"
 #include "engine/store/store.h"
+#include "game/scenery/mobile_color_grading.h"
 #include "game/state/saved_keys.h"
 
 namespace {
@@ -26,8 +27,6 @@ void SettingsLoader::start() {
     return;
   }
   const bp::SceneObject& cam = mainCamera->gameObject();
-  const bool grading = keys::isYes(keys::get(store, keys::ColorEffects));
-  for (const auto& c : cam.components())
-    if (c->typeName() == kGradingEffect) enableEffect(c.get(), grading);
+  enableEffect(cam.getComponent<MobileColorGrading>(), keys::isYes(keys::get(store, keys::ColorEffects)));
   enableEffect(cam.getComponent<bp::SunShafts>(), keys::isYes(keys::get(store, keys::SunShaft)));
 }

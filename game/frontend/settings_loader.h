@@ -2,8 +2,6 @@
 // Applies the saved switches when its scene starts: the ambient sound plays or stops, and the
 // camera's colour-grading and sun-shafts effects are switched on or off as a whole.
 
-#include <string_view>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object_ref.h"
@@ -13,9 +11,6 @@
 class SettingsLoader : public bp::Component {
   BP_COMPONENT(SettingsLoader)
  public:
-  // The camera's colour-grading effect, by its type name.
-  static constexpr std::string_view kGradingEffect = "MobileColorGrading";
-
   bp::Ref<bp::AudioSource> AmbiantSound;
   bp::Ref<bp::Camera> mainCamera;  // empty: the camera tagged "MainCamera"
 

@@ -1,5 +1,6 @@
 #include "engine/core/type_registry.h"
 #include "game/scenery/flare_look_at.h"
+#include "game/scenery/mobile_color_grading.h"
 #include "game/scenery/parallax.h"
 #include "game/scenery/red_blue.h"
 #include "game/scenery/rotators.h"
@@ -17,4 +18,5 @@ void registerSceneryTypes(bp::TypeRegistry& types) {
   types.add<FlareLookAt>();
   types.add<ShaftVolume>();
   types.add<SimpleFlare>();
+  types.add<MobileColorGrading>();
 }
