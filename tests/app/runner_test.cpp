@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +38,8 @@ class Runner : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::path(::testing::TempDir()) /
-          ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("runner-" + std::to_string(::getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
