@@ -18,6 +18,10 @@ struct Screen {
   int requestedHeight = 0;
   bool requestedFullScreen = false;
   bool resolutionRequested = false;
+  // The height the 3D view is rendered at, its width following the window's shape; the frame is
+  // then scaled to the window, while the UI is drawn at the window's own size. 0: the window's
+  // height (times the quality level's render scale). The window itself is left alone.
+  int renderHeight = 0;
 
   void setResolution(int w, int h, bool full) {
     requestedWidth = w;
@@ -25,6 +29,7 @@ struct Screen {
     requestedFullScreen = full;
     resolutionRequested = true;
   }
+  void setRenderHeight(int h) { renderHeight = h > 0 ? h : 0; }
   void setQualityLevel(int level, bool applyExpensiveChanges = true) {
     qualityLevel = level < 0 ? 0 : level > 5 ? 5 : level;
     applyExpensiveQualityChanges = applyExpensiveChanges;

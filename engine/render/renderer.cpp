@@ -103,12 +103,24 @@ void Renderer::Impl::buildTargets(int level) {
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   msaa = std::clamp(q.msaa, 1, std::max(1, static_cast<int>(maxSamples)));
-  // An MSAA buffer resolves only into one of its own size.
-  const float scale = msaa > 1 ? 1.0f : q.renderScale;
   frameW = std::max(1, s.width);
   frameH = std::max(1, s.height);
-  sceneW = std::max(1, static_cast<int>(frameW * scale + 0.5f));
-  sceneH = std::max(1, static_cast<int>(frameH * scale + 0.5f));
+  sceneHeightAsked = s.renderHeight;
+  if (s.renderHeight > 0) {
+    // A chosen render height, the width keeping the window's shape, within what GL can hold.
+    // Beyond 1080 or twice the window's height a taller buffer only costs memory.
+    GLint maxSide = 4096;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
+    const double aspect = static_cast<double>(frameW) / frameH;
+    const double tallest = std::min({static_cast<double>(maxSide), maxSide / aspect, std::max(1080.0, 2.0 * frameH)});
+    sceneH = std::clamp(s.renderHeight, 1, static_cast<int>(tallest));
+    sceneW = std::clamp(static_cast<int>(sceneH * aspect + 0.5), 1, static_cast<int>(maxSide));
+  } else {
+    // An MSAA buffer resolves straight into the frame, which needs one of its own size.
+    const float scale = msaa > 1 ? 1.0f : q.renderScale;
+    sceneW = std::max(1, static_cast<int>(frameW * scale + 0.5f));
+    sceneH = std::max(1, static_cast<int>(frameH * scale + 0.5f));
+  }
 
   if (!frameTex) glGenTextures(1, &frameTex);
   glBindTexture(GL_TEXTURE_2D, frameTex);
@@ -161,7 +173,7 @@ void Renderer::Impl::buildTargets(int level) {
 
 void Renderer::Impl::syncTargets() {
   Screen& s = engine.screen();
-  const bool resized = s.width != frameW || s.height != frameH;
+  const bool resized = s.width != frameW || s.height != frameH || s.renderHeight != sceneHeightAsked;
   const bool levelChanged = s.qualityLevel != seenLevel;
   seenLevel = s.qualityLevel;
   if (resized || targetLevel < 0 || (levelChanged && s.applyExpensiveQualityChanges)) buildTargets(s.qualityLevel);
@@ -282,6 +294,8 @@ void Renderer::render(Engine& e) {
   m.syncTargets();
   m.stats.cameras = static_cast<int>(cams.size());
   m.stats.drawCalls = 0;
+  m.stats.sceneWidth = m.sceneW;
+  m.stats.sceneHeight = m.sceneH;
   const QualityLevel& q = qualityLevel(e.screen().qualityLevel);
   glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
   glViewport(0, 0, m.sceneW, m.sceneH);

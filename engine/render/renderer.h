@@ -28,6 +28,7 @@ struct RenderStats {
   int drawCalls = 0;
   int shadowCasters = 0;
   int visibleRenderers = 0;
+  int sceneWidth = 0, sceneHeight = 0;  // the buffer the 3D view was drawn into
 };
 
 class Renderer : public Subsystem {

@@ -337,13 +337,14 @@ void Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport) {
 // level has no multisampling. A later full-screen effect (colour grading) belongs with the
 // cameras' image effects, before this step.
 void Renderer::Impl::present() {
-  if (msaa > 1) {
+  if (msaa > 1 && sceneW == frameW && sceneH == frameH) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
-    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, sceneW == frameW ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
+  // Otherwise resolved into an effect target first; FXAA below scales it to the frame.
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);

@@ -53,8 +53,9 @@ struct Renderer::Impl {
   Renderer* self = nullptr;
   RenderStats stats;
 
-  // Targets: the scene buffer (render scale, MSAA), the frame (screen size), effect ping-pong.
+  // Targets: the scene buffer (render scale or render height, MSAA), the frame (screen size), effect ping-pong.
   int frameW = 0, frameH = 0, sceneW = 0, sceneH = 0, msaa = 1;
+  int sceneHeightAsked = 0;  // Screen::renderHeight the targets were built for
   GLuint frameFbo = 0, frameTex = 0;
   GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
   RenderTexture effectA, effectB;

@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
-#include "engine/render/camera.h"
 #include "engine/store/store.h"
 #include "game/state/saved_keys.h"
 
@@ -20,17 +19,16 @@ bp::Task SmoothFollow::startSequence() {
 void SmoothFollow::applySavedResolution() {
   bp::Store* store = engine().service<bp::Store>();
   if (!store) return;
-  // The saved value is the screen height of a 16:9 preset.
+  // The saved value is the height the 3D view renders at, scaled to the window. The window keeps
+  // its size and mode, and the camera the window's shape (a 16:9 aspect on a wider window would
+  // stretch the picture).
   const int h = keys::get(*store, keys::Resolution);
-  int w = 0;
   switch (h) {
-    case 506: w = 900; break;
-    case 720: w = 1280; break;
-    case 1080: w = 1920; break;
+    case 506:
+    case 720:
+    case 1080: engine().screen().setRenderHeight(h); break;
     default: return;  // never chosen (0) or unknown: leave the screen alone
   }
-  engine().screen().setResolution(w, h, true);
-  if (auto* cam = gameObject().getComponent<bp::Camera>()) cam->aspect = 1.7777778f;
 }
 
 void SmoothFollow::reloadOnce() {

@@ -32,8 +32,9 @@ void MainUtility::describe(bp::TypeBuilder& t) {
 }
 
 void MainUtility::awake() {
-  engine().screen().setResolution(xx, yy, true);
-  // The 16:9 aspect of the main camera is the camera rig's to apply once cameras exist.
+  // The screen size asked for sets the height the 3D view renders at; the window keeps its own
+  // size and mode (a desktop must not switch to full screen behind the player's back).
+  engine().screen().setRenderHeight(yy);
   firstRun();
 }
 

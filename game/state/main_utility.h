@@ -18,8 +18,8 @@ class MainUtility : public bp::Component {
   bp::Ref<bp::SceneObject> MainMenuOBJ;
   bp::Ref<bp::SceneObject> CarSelectOBJ;
   int startingScore = 1400;  // coins given at first run
-  int xx = 1280;             // screen size asked for on creation
-  int yy = 720;
+  int xx = 1280;             // screen size asked for on creation: yy is the 3D view's render
+  int yy = 720;              // height, xx follows from the window's shape
 
   void awake() override;
   void start() override;

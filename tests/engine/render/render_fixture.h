@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -57,6 +59,25 @@ class RenderTest : public ::testing::Test {
     r.setMesh(engine->assets().load<Mesh>("Box"));
     r.setSharedMaterial(engine->assets().load<Material>("materials/unlit.json"));
     r.color = color;
+    return r;
+  }
+  // A directional light turned to `euler`.
+  Light& addSun(Vec3 euler, bool shadows = false) {
+    SceneObject& o = engine->scene().createObject("Sun");
+    o.transform().setEulerAngles(euler);
+    Light& l = o.addComponent<Light>();
+    l.type = LightType::Directional;
+    l.shadows = shadows;
+    return l;
+  }
+  // A box drawn with the standard lit shader.
+  MeshRenderer& litBox(Color color, Vec3 pos = {0, 0, 0}, Vec3 scale = {1, 1, 1}) {
+    SceneObject& o = engine->scene().createObject("Lit");
+    o.transform().setPosition(pos);
+    o.transform().setLocalScale(scale);
+    MeshRenderer& r = o.addComponent<MeshRenderer>();
+    r.setMesh(engine->assets().load<Mesh>("Box"));
+    r.material().setColor(color);
     return r;
   }
   Rgb pixel(int x, int y) {  // x, y from the top-left

@@ -12,23 +12,6 @@ namespace {
 
 class ShadingTest : public RenderTest {
  protected:
-  // A box drawn with the standard lit shader.
-  MeshRenderer& litBox(Color color, Vec3 pos = {0, 0, 0}, Vec3 scale = {1, 1, 1}) {
-    SceneObject& o = engine->scene().createObject("Lit");
-    o.transform().setPosition(pos);
-    o.transform().setLocalScale(scale);
-    MeshRenderer& r = o.addComponent<MeshRenderer>();
-    r.setMesh(engine->assets().load<Mesh>("Box"));
-    r.material().setColor(color);
-    return r;
-  }
-  Light& sun(Vec3 euler) {
-    SceneObject& o = engine->scene().createObject("Sun");
-    o.transform().setEulerAngles(euler);
-    Light& l = o.addComponent<Light>();
-    l.type = LightType::Directional;
-    return l;
-  }
   RenderSettings& look(Color ambient) {
     auto& s = engine->scene().createObject("Look").addComponent<RenderSettings>();
     s.ambientLight = ambient;
@@ -77,7 +60,7 @@ TEST_F(ShadingTest, TheSunTakesItsDirectionAndColourFromTheSky) {
   RenderSettings& s = look(Color(0, 0, 0, 1));
   litBox(Color::white());
   // The light itself shines on the far side of the box, away from the camera.
-  sun({0, 180, 0}).intensity = 1;
+  addSun({0, 180, 0}).intensity = 1;
   frame();
   const Rgb unlitFace = centre();
   EXPECT_LT(unlitFace.r, 40);

@@ -57,36 +57,34 @@ TEST(ChaseReloadToggle, AlternatesWithEveryEntry) {
 
 struct ResolutionCase {
   int saved;
-  bool applied;
-  int width, height;
+  int renderHeight;  // 0: left alone
 };
 
 class ChaseResolution : public ::testing::TestWithParam<ResolutionCase> {};
 
-TEST_P(ChaseResolution, AppliesOnlyTheThreePresets) {
+TEST_P(ChaseResolution, TheThreePresetsSetTheRenderHeightAndNeverTheWindow) {
   const ResolutionCase c = GetParam();
   auto engine = makeEngine();
   storeOf(*engine).setInt("Loaded", 3);
   if (c.saved) storeOf(*engine).setInt("Resolution", c.saved);
+  const Screen before = engine->screen();
   loadScene(*engine, R"({"objects": [{"name": "Cam",
     "components": [{"type": "Camera", "aspect": 0}, {"type": "SmoothFollow"}]}]})");
   step(*engine);
   const Screen& s = engine->screen();
-  EXPECT_EQ(s.resolutionRequested, c.applied) << c.saved;
-  EXPECT_FLOAT_EQ(engine->scene().find("Cam")->getComponent<Camera>()->aspect, c.applied ? 16.0f / 9.0f : 0.0f);
-  if (c.applied) {
-    EXPECT_EQ(s.requestedWidth, c.width);
-    EXPECT_EQ(s.requestedHeight, c.height);
-    EXPECT_TRUE(s.requestedFullScreen);
-  }
+  EXPECT_EQ(s.renderHeight, c.renderHeight) << c.saved;
+  EXPECT_FALSE(s.resolutionRequested) << c.saved;
+  EXPECT_EQ(s.width, before.width);
+  EXPECT_EQ(s.height, before.height);
+  EXPECT_EQ(s.fullScreen, before.fullScreen);
+  // The camera keeps the window's shape: a forced 16:9 would stretch a wider window.
+  EXPECT_FLOAT_EQ(engine->scene().find("Cam")->getComponent<Camera>()->aspect, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, ChaseResolution,
-                         ::testing::Values(ResolutionCase{0, false, 0, 0},
-                                           ResolutionCase{506, true, 900, 506},
-                                           ResolutionCase{720, true, 1280, 720},
-                                           ResolutionCase{1080, true, 1920, 1080},
-                                           ResolutionCase{768, false, 0, 0}));
+                         ::testing::Values(ResolutionCase{0, 0}, ResolutionCase{506, 506}, ResolutionCase{720, 720},
+                                           ResolutionCase{1080, 1080},
+                                           ResolutionCase{768, 0}));
 
 // --- following the vehicle ---
 

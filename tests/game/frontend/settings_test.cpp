@@ -129,6 +129,7 @@ TEST_F(SettingsTest, ResolutionIsStoredAndShownNearestChoiceForOthers) {
     EXPECT_EQ(label("Res"), c.label) << c.id;
   }
   EXPECT_FALSE(engine->screen().resolutionRequested) << "the screen mode is not changed here";
+  EXPECT_EQ(engine->screen().renderHeight, 0) << "nor the render height";
   EXPECT_EQ(engine->screen().height, heightBefore);
 }
 

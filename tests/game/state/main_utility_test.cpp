@@ -33,10 +33,9 @@ TEST(MainUtility, FirstRunWritesExactlyTheDefaults) {
                                    {"Sea", 3}, {"Car0", 3}, {"Bus0", 3}, {"Truck0", 3},
                                    {"Coins", 1400}};
   EXPECT_EQ(storeOf(*e).toJson(), expected);
-  EXPECT_TRUE(e->screen().resolutionRequested);
-  EXPECT_EQ(e->screen().requestedWidth, 1280);
-  EXPECT_EQ(e->screen().requestedHeight, 720);
-  EXPECT_TRUE(e->screen().requestedFullScreen);
+  // The asked-for 1280 x 720 is a render height; the window keeps its size and mode.
+  EXPECT_EQ(e->screen().renderHeight, 720);
+  EXPECT_FALSE(e->screen().resolutionRequested);
 }
 
 TEST(MainUtility, StartingScoreComesFromTheScene) {
