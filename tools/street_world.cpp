@@ -1,5 +1,7 @@
 #include "tools/street_world.h"
 
+#include "tools/scenery_dressing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -159,6 +161,11 @@ Json lamp(const std::string& name, double x, double z, double yaw, bool lit) {
   if (!lit) light["enabled"] = false;
   head["components"] = Json::array({light});
   o["children"] = Json::array({head});
+  // Lit, the lamp shows its glow through the air: a flare at the lens and a shaft under it.
+  if (lit) {
+    o["children"].push_back(dressing::lampFlare(-1.7, 6.75, 0));
+    o["children"].push_back(dressing::lampShaft(-1.7, 6.95, 0));
+  }
   return o;
 }
 
@@ -257,6 +264,10 @@ Json streetWorld(const Json& features, bool lit) {
     else if (kind == "Tree") children.push_back(tree(name, f.at(1), f.at(2)));
     else if (kind == "Model") children.push_back(model(name, f));
     else if (kind == "Fence" || kind == "Trees" || kind == "Lamps" || kind == "Bollards") children.push_back(row(name, f, lit));
+    else if (kind == "Crane") children.push_back(dressing::crane(name, f));
+    else if (kind == "Turbines") children.push_back(dressing::turbines(name, f));
+    else if (kind == "Clouds") children.push_back(dressing::clouds(name, f, lit));
+    else if (kind == "Police") children.push_back(dressing::policeCar(name, "World/" + name, f));
     else throw std::runtime_error("unknown world feature '" + kind + "'");
   }
   return {{"name", "World"}, {"children", children}};

@@ -8,5 +8,5 @@
 #include "tools/scene_json.h"
 
 // The "World" object of a scene from its feature list. With `lit`, the lamp posts' lights are on
-// (night scenes).
+// and show their flares and light shafts (night scenes).
 Json streetWorld(const Json& features, bool lit);
