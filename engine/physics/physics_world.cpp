@@ -5,7 +5,6 @@
 #include <limits>
 #include <unordered_map>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
 #include "engine/core/engine.h"
@@ -233,11 +232,15 @@ void resolve(Impl& I) {
       if (cs.dirty) b->dirty = true;
     }
   }
+  // Each wheel finds its body once (not once per body).
+  std::unordered_map<BodySlot*, std::vector<WheelCollider*>> wheels;
+  for (WheelCollider* w : I.wheels)
+    if (Rigidbody* rb = findBodyAbove(w->gameObject()); rb && rb->slot()) wheels[rb->slot()].push_back(w);
   for (auto& b : I.bodies) {
     const size_t wheelsBefore = b->wheels.size();
-    b->wheels.clear();
-    for (WheelCollider* w : I.wheels)
-      if (Rigidbody* rb = findBodyAbove(w->gameObject()); rb == b->rb) b->wheels.push_back(w);
+    auto found = wheels.find(b.get());
+    if (found != wheels.end()) b->wheels = std::move(found->second);
+    else b->wheels.clear();
     if (b->wheels.size() != wheelsBefore) b->dirty = true;
     auto& next = children[b.get()];
     if (next != b->children) b->dirty = true;
@@ -385,48 +388,7 @@ void writeInterpolated(Impl& I, float alpha) {
   }
 }
 
-// Closest hit that is not a trigger (nor one of `skip`), remembering the compound child hit.
-struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
-  SolidRay(const btVector3& from, const btVector3& to, std::span<const btCollisionObject* const> skip)
-      : ClosestRayResultCallback(from, to), skip_(skip) {
-    // The default sub-simplex cast is off by up to a collision margin on large boxes.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-    for (const btCollisionObject* s : skip_)
-      if (o == s) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-  std::span<const btCollisionObject* const> skip_;
-  int childIndex = -1;
-};
-
 }  // namespace
-
-namespace physics_detail {
-bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, const btCollisionObject* skip, RaycastHit& hit) {
-  return castSolidRay(I, from, to, std::span<const btCollisionObject* const>(&skip, skip ? 1 : 0), hit);
-}
-
-bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, std::span<const btCollisionObject* const> skip,
-                  RaycastHit& hit) {
-  SolidRay ray(toBt(from), toBt(to), skip);
-  I.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-  if (!ray.hasHit()) return false;
-  ColliderSlot* cs = colliderOf(ray.m_collisionObject, ray.childIndex);
-  hit.point = toVec(ray.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec(ray.m_hitNormalWorld));
-  hit.distance = glm::length(hit.point - from);
-  hit.collider = cs ? cs->collider : nullptr;
-  return true;
-}
-}  // namespace physics_detail
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));

@@ -108,6 +108,50 @@ TEST_F(PhysicsTest, LinecastsLookThroughTheBodiesTheyAreToldToIgnore) {
   }
 }
 
+// A wheel-length cast onto a thin wide slab (a 15 cm pavement on the ground) meets its top face
+// with an upward normal, never its underside and never the ground beneath it.
+TEST_F(PhysicsTest, ShortCastsMeetTheTopOfAThinSlabAndTheRightChildOfABody) {
+  load(sceneJson({roadJson(),
+                  R"({"name": "Pavement", "position": [-35, 0.075, -23], "components": [
+                      {"type": "BoxCollider", "size": [110, 0.15, 14]}]})",
+                  R"({"name": "Tilted", "position": [-6, 1, 0], "rotation": [0, 0, 30], "components": [
+                      {"type": "BoxCollider", "size": [2, 0.2, 2]}]})",
+                  R"({"name": "Cart", "position": [6, 1, 0], "components": [{"type": "Rigidbody", "isKinematic": true}],
+                      "children": [{"name": "Bed", "components": [{"type": "BoxCollider", "size": [2, 0.2, 2]}]},
+                                   {"name": "Cab", "position": [0, 0.6, 0.5], "components": [
+                                       {"type": "BoxCollider", "size": [1, 1, 1]}]}]})"}));
+  struct Case {
+    Vec3 from, to;
+    const char* collider;
+    float y;  // of the hit
+    Vec3 normal;
+  };
+  const float s30 = std::sin(glm::radians(30.0f)), c30 = std::cos(glm::radians(30.0f));
+  const Case cases[] = {
+      {{-35, 0.8f, -23}, {-35, -0.01f, -23}, "Pavement", 0.15f, {0, 1, 0}},
+      // A wheel of a leaning car 5 cm inside the slab's edge, 2.5 m from its end.
+      {{17.5217f, 0.6579f, -16.048f}, {17.5218f, -0.1487f, -16.0494f}, "Pavement", 0.15f, {0, 1, 0}},
+      {{17.7169f, 0.6811f, -16.1203f}, {17.7178f, -0.1254f, -16.1268f}, "Pavement", 0.15f, {0, 1, 0}},
+      {{3, 0.7f, -15.9f}, {3, -0.1f, -15.9f}, "Road", 0.0f, {0, 1, 0}},  // just beside it
+      {{-6, 2, 0}, {-6, 0, 0}, "Tilted", 1 + 0.1f / c30, {-s30, c30, 0}},
+      {{6, 2, 0}, {6, 0, 0}, "Bed", 1.1f, {0, 1, 0}},
+      {{6, 2.5f, 0.5f}, {6, 0.5f, 0.5f}, "Cab", 2.1f, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collider);
+    RaycastHit hit;
+    ASSERT_TRUE(world().linecast(c.from, c.to, hit));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->gameObject().name(), c.collider);
+    EXPECT_NEAR(hit.point.y, c.y, 1e-3f);
+    EXPECT_NEAR(hit.distance, glm::length(c.to - c.from) * (c.from.y - c.y) / (c.from.y - c.to.y), 1e-3f);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-3f);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(world().linecast({-35, 0.1f, -23}, {-35, -0.05f, -23}, hit) && hit.collider->gameObject().name() == "Road")
+      << "a cast from inside the slab does not reach the ground";
+}
+
 TEST_F(PhysicsTest, LinecastSeesAStaticColliderMovedByGameCode) {
   load(sceneJson({R"({"name": "Door", "components": [{"type": "BoxCollider"}]})"}));
   RaycastHit hit;
