@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/object_ref.h"
@@ -172,6 +173,8 @@ void dropPairs(PhysicsWorld::Impl& impl, Engine& engine, Collider& c);
 // The closest collider that is not a trigger (nor `skip`) on the segment.
 bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, const btCollisionObject* skip,
                   RaycastHit& hit);
+bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
+                  std::span<const btCollisionObject* const> skip, RaycastHit& hit);
 
 // The collider a Bullet object (and compound child index) stands for.
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);

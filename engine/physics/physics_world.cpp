@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <unordered_map>
 
 #include <LinearMath/btTransformUtil.h>
@@ -555,6 +557,34 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   if (!isFinite(origin) || !isFinite(direction) || !(len > 1e-9f) || !(maxDistance > 0)) return false;
   const float reach = std::min(maxDistance, 1e6f);
   return linecast(origin, origin + direction / len * reach, hit);
+}
+
+int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<RaycastHit> hits,
+                            std::span<const Rigidbody* const> ignore) {
+  Impl& I = *impl_;
+  syncFromTransforms(I, 0);
+  // A few bodies at most (a vehicle and its trailer): a small fixed list, no allocation.
+  std::array<const btCollisionObject*, 8> skip{};
+  size_t skipCount = 0;
+  for (const Rigidbody* b : ignore)
+    if (b && b->slot() && b->slot()->inWorld && skipCount < skip.size()) skip[skipCount++] = b->slot()->body.get();
+  const std::span<const btCollisionObject* const> skipping(skip.data(), skipCount);
+  int found = 0;
+  const size_t n = std::min(segments.size(), hits.size());
+  for (size_t i = 0; i < n; ++i) {
+    const LineSegment& s = segments[i];
+    RaycastHit& hit = hits[i];
+    hit = RaycastHit{};
+    hit.distance = std::numeric_limits<float>::infinity();
+    if (!isFinite(s.from) || !isFinite(s.to) || glm::length(s.to - s.from) < 1e-6f) continue;
+    if (castSolidRay(I, s.from, s.to, skipping, hit)) {
+      ++found;
+    } else {
+      hit = RaycastHit{};
+      hit.distance = std::numeric_limits<float>::infinity();
+    }
+  }
+  return found;
 }
 
 namespace {
