@@ -69,7 +69,7 @@ Json policeCar(const std::string& name, const std::string& path, const Json& f) 
     block["components"] = Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", "materials/unlit.json"},
                                         {"color", colour}, {"castShadows", false}}});
     Json glow = object("Glow", 0, 0.05, 0);
-    glow["scale"] = vec3(1.3, 1.3, 1);
+    glow["scale"] = vec3(2.2, 2.2, 1);
     glow["components"] = Json::array({{{"type", "MeshRenderer"}, {"mesh", "Quad"}, {"material", "materials/lamp_flare.json"},
                                        {"color", colour}, {"castShadows", false}},
                                       {{"type", "FlareLookAt"}}});

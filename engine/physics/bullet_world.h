@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/object_ref.h"
@@ -115,6 +116,7 @@ struct WheelContact {
   Vec3 leverF{0}, leverS{0};  // arm x fwd, arm x side
   Vec3 turnF{0}, turnS{0};    // the angular velocity a unit impulse along fwd, side gives the body
   float groundF = 0, groundS = 0, muF = 1, muS = 1;
+  float invKf = 1, invKs = 1, invMuF = 1, invMuS = 1, spinPerImpulse = 0, lockSpin = 0, invRollMass = 0;
   btRigidBody* ground = nullptr;
   Vec3 groundVel{0};
   Collider* groundCollider = nullptr;
@@ -171,6 +173,8 @@ void dropPairs(PhysicsWorld::Impl& impl, Engine& engine, Collider& c);
 // The closest collider that is not a trigger (nor `skip`) on the segment.
 bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, const btCollisionObject* skip,
                   RaycastHit& hit);
+bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
+                  std::span<const btCollisionObject* const> skip, RaycastHit& hit);
 
 // The collider a Bullet object (and compound child index) stands for.
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);

@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <unordered_map>
 
 #include <LinearMath/btTransformUtil.h>
@@ -93,7 +95,10 @@ void rebuildColliderObject(Impl& I, ColliderSlot& cs) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   }
   o->setCollisionFlags(flags);
-  o->setActivationState(DISABLE_DEACTIVATION);
+  // Triggers stay awake so that they keep seeing bodies that fell asleep inside them. A solid
+  // static collider sleeps: Bullet then leaves its box alone each step (we update it when the
+  // transform moves), and a body at rest on it costs no contact work.
+  o->setActivationState(cs.collider->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o->setWorldTransform(colliderPose(cs));
   I.world.addCollisionObject(o.get(), group, maskFor(group));
   cs.object = std::move(o);
@@ -390,6 +395,9 @@ void writeInterpolated(Impl& I, float alpha) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
+  // Only awake objects get new bounding boxes each step; whatever else moves (static colliders
+  // moved by game code, teleported bodies) has its box updated where we move it.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -549,6 +557,34 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   if (!isFinite(origin) || !isFinite(direction) || !(len > 1e-9f) || !(maxDistance > 0)) return false;
   const float reach = std::min(maxDistance, 1e6f);
   return linecast(origin, origin + direction / len * reach, hit);
+}
+
+int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<RaycastHit> hits,
+                            std::span<const Rigidbody* const> ignore) {
+  Impl& I = *impl_;
+  syncFromTransforms(I, 0);
+  // A few bodies at most (a vehicle and its trailer): a small fixed list, no allocation.
+  std::array<const btCollisionObject*, 8> skip{};
+  size_t skipCount = 0;
+  for (const Rigidbody* b : ignore)
+    if (b && b->slot() && b->slot()->inWorld && skipCount < skip.size()) skip[skipCount++] = b->slot()->body.get();
+  const std::span<const btCollisionObject* const> skipping(skip.data(), skipCount);
+  int found = 0;
+  const size_t n = std::min(segments.size(), hits.size());
+  for (size_t i = 0; i < n; ++i) {
+    const LineSegment& s = segments[i];
+    RaycastHit& hit = hits[i];
+    hit = RaycastHit{};
+    hit.distance = std::numeric_limits<float>::infinity();
+    if (!isFinite(s.from) || !isFinite(s.to) || glm::length(s.to - s.from) < 1e-6f) continue;
+    if (castSolidRay(I, s.from, s.to, skipping, hit)) {
+      ++found;
+    } else {
+      hit = RaycastHit{};
+      hit.distance = std::numeric_limits<float>::infinity();
+    }
+  }
+  return found;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -16,23 +17,25 @@ namespace {
 
 using Impl = PhysicsWorld::Impl;
 
-// Closest hit that is not a trigger (nor `skip`), remembering the compound child hit.
+// Closest hit that is not a trigger (nor one of `skip`), remembering the compound child hit.
 struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
-  SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
+  SolidRay(const btVector3& from, const btVector3& to, std::span<const btCollisionObject* const> skip)
       : ClosestRayResultCallback(from, to), skip_(skip) {
     // The default sub-simplex cast is off by up to a collision margin on large boxes.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == skip_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    for (const btCollisionObject* s : skip_)
+      if (o == s) return false;
     return ClosestRayResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
-  const btCollisionObject* skip_;
+  std::span<const btCollisionObject* const> skip_;
   int childIndex = -1;
 };
 
@@ -155,6 +158,11 @@ struct RayWalk : btBroadphaseRayCallback {
 }  // namespace
 
 bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, const btCollisionObject* skip, RaycastHit& hit) {
+  return castSolidRay(I, from, to, std::span<const btCollisionObject* const>(&skip, skip ? 1 : 0), hit);
+}
+
+bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, std::span<const btCollisionObject* const> skip,
+                  RaycastHit& hit) {
   SolidRay ray(toBt(from), toBt(to), skip);
   RayWalk walk(ray);
   I.broadphase.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, walk);

@@ -1,6 +1,8 @@
 // Collision begin (other collider, object, tag, relative velocity before the solver) and line casts.
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -65,6 +67,45 @@ TEST_F(PhysicsTest, LinecastHitsTheFirstSolidColliderAndSkipsTriggers) {
 
   EXPECT_FALSE(world().linecast({0, 10, 0}, {0, 5, 0}, hit)) << "ends above everything";
   EXPECT_EQ(hit.collider, nullptr);
+}
+
+TEST_F(PhysicsTest, LinecastsLookThroughTheBodiesTheyAreToldToIgnore) {
+  // A cart with two boxes (one compound), a trailer body behind it and a wall behind that: from
+  // inside the cart, looking back (a ray starting inside a box does not see that box), the roof
+  // is seen first, then the trailer, then the wall once both bodies are ignored.
+  load(sceneJson({R"({"name": "Cart", "position": [0, 1, 0], "components": [
+                      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 2]}],
+                      "children": [{"name": "Roof", "position": [0, 0, -1.5], "components": [
+                                   {"type": "BoxCollider", "size": [2, 1, 1]}]}]})",
+                  R"({"name": "Towed", "position": [0, 1, -4], "components": [
+                      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 2]}]})",
+                  R"({"name": "Mist", "position": [0, 1, -6], "components": [
+                      {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 1]}]})",
+                  R"({"name": "Wall", "position": [0, 1, -8], "components": [{"type": "BoxCollider", "size": [4, 2, 1]}]})"}));
+  const Rigidbody* cart = object("Cart").getComponent<Rigidbody>();
+  const Rigidbody* towed = object("Towed").getComponent<Rigidbody>();
+  const std::array<LineSegment, 3> rays{LineSegment{{0, 1, 0}, {0, 1, -20}},      // back through everything
+                                        LineSegment{{0, 1, 0}, {0, 1, -5}},       // stops short of the wall
+                                        LineSegment{{0, 1, 0}, {0, 1, 0}}};       // no length
+  std::array<RaycastHit, 3> hits;
+  struct Case {
+    std::vector<const Rigidbody*> ignore;
+    const char* first;  // what the long ray meets
+    float distance;
+  };
+  for (const Case& c : {Case{{}, "Roof", 1.0f}, Case{{cart}, "Towed", 3.0f}, Case{{cart, towed}, "Wall", 7.5f}}) {
+    const int found = world().linecasts(rays, hits, c.ignore);
+    ASSERT_NE(hits[0].collider, nullptr) << c.first;
+    EXPECT_EQ(hits[0].collider->gameObject().name(), c.first);
+    if (c.distance > 0) {
+      EXPECT_NEAR(hits[0].distance, c.distance, 1e-3f) << c.first;
+    }
+    EXPECT_TRUE(std::isinf(hits[2].distance));
+    EXPECT_EQ(hits[2].collider, nullptr);
+    const bool shortHits = c.ignore.size() < 2;
+    EXPECT_EQ(hits[1].collider != nullptr, shortHits) << c.first;
+    EXPECT_EQ(found, shortHits ? 2 : 1) << c.first;
+  }
 }
 
 // A wheel-length cast onto a thin wide slab (a 15 cm pavement on the ground) meets its top face
