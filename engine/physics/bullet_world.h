@@ -116,6 +116,7 @@ struct WheelContact {
   Vec3 leverF{0}, leverS{0};  // arm x fwd, arm x side
   Vec3 turnF{0}, turnS{0};    // the angular velocity a unit impulse along fwd, side gives the body
   float groundF = 0, groundS = 0, muF = 1, muS = 1;
+  float invKf = 1, invKs = 1, invMuF = 1, invMuS = 1, spinPerImpulse = 0, lockSpin = 0, invRollMass = 0;
   btRigidBody* ground = nullptr;
   Vec3 groundVel{0};
   Collider* groundCollider = nullptr;

@@ -95,7 +95,10 @@ void rebuildColliderObject(Impl& I, ColliderSlot& cs) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   }
   o->setCollisionFlags(flags);
-  o->setActivationState(DISABLE_DEACTIVATION);
+  // Triggers stay awake so that they keep seeing bodies that fell asleep inside them. A solid
+  // static collider sleeps: Bullet then leaves its box alone each step (we update it when the
+  // transform moves), and a body at rest on it costs no contact work.
+  o->setActivationState(cs.collider->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o->setWorldTransform(colliderPose(cs));
   I.world.addCollisionObject(o.get(), group, maskFor(group));
   cs.object = std::move(o);
@@ -392,6 +395,9 @@ void writeInterpolated(Impl& I, float alpha) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
+  // Only awake objects get new bounding boxes each step; whatever else moves (static colliders
+  // moved by game code, teleported bodies) has its box updated where we move it.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
