@@ -116,6 +116,7 @@ struct WheelContact {
   Vec3 leverF{0}, leverS{0};  // arm x fwd, arm x side
   Vec3 turnF{0}, turnS{0};    // the angular velocity a unit impulse along fwd, side gives the body
   float groundF = 0, groundS = 0, muF = 1, muS = 1;
+  float invKf = 1, invKs = 1, invMuF = 1, invMuS = 1, spinPerImpulse = 0, lockSpin = 0, invRollMass = 0;
   btRigidBody* ground = nullptr;
   Vec3 groundVel{0};
   Collider* groundCollider = nullptr;
@@ -143,6 +144,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderSlot>> colliders;
   std::vector<std::unique_ptr<physics_detail::BodySlot>> bodies;
   std::vector<WheelCollider*> wheels;
+  // Rebuilt when the structure changes: triggers riding on bodies, and colliders on no body with
+  // their transforms.
+  std::vector<physics_detail::ColliderSlot*> ridingColliders;
+  std::vector<std::pair<const Transform*, physics_detail::ColliderSlot*>> staticColliders;
   uint32_t nextId = 1;
   bool structureDirty = true;
   std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;

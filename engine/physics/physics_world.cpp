@@ -95,7 +95,10 @@ void rebuildColliderObject(Impl& I, ColliderSlot& cs) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   }
   o->setCollisionFlags(flags);
-  o->setActivationState(DISABLE_DEACTIVATION);
+  // Triggers stay awake so that they keep seeing bodies that fell asleep inside them. A solid
+  // static collider sleeps: Bullet then leaves its box alone each step (we update it when the
+  // transform moves), and a body at rest on it costs no contact work.
+  o->setActivationState(cs.collider->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o->setWorldTransform(colliderPose(cs));
   I.world.addCollisionObject(o.get(), group, maskFor(group));
   cs.object = std::move(o);
@@ -258,6 +261,15 @@ void resolve(Impl& I) {
       rebuildColliderObject(I, cs);
     }
   }
+  // The colliders with an object of their own, in the lists the step walks: stamps of the static
+  // ones side by side, so that finding the few that moved touches little memory.
+  I.ridingColliders.clear();
+  I.staticColliders.clear();
+  for (auto& up : I.colliders) {
+    if (up->inCompound) continue;
+    if (up->body) I.ridingColliders.push_back(up.get());
+    else I.staticColliders.emplace_back(&up->collider->transform(), up.get());
+  }
 }
 
 // Game code moved transforms: static and kinematic things follow, dynamic bodies teleport.
@@ -297,16 +309,16 @@ void syncFromTransforms(Impl& I, float dt) {
       b.body->setAngularVelocity(ang);
     }
   }
-  for (auto& up : I.colliders) {
-    ColliderSlot& cs = *up;
+  for (ColliderSlot* cs : I.ridingColliders) {
+    if (!cs->object || !cs->inWorld) continue;
+    cs->object->setWorldTransform(colliderPose(*cs));
+    I.world.updateSingleAabb(cs->object.get());
+  }
+  for (const auto& [transform, slot] : I.staticColliders) {
+    if (transform->changeStamp() == slot->seenStamp) continue;
+    ColliderSlot& cs = *slot;
     if (!cs.object || !cs.inWorld) continue;
-    if (cs.body) {
-      cs.object->setWorldTransform(colliderPose(cs));
-      I.world.updateSingleAabb(cs.object.get());
-      continue;
-    }
-    const Transform& ct = cs.collider->transform();
-    if (ct.changeStamp() == cs.seenStamp) continue;
+    const Transform& ct = *transform;
     if (ct.lossyScale() != cs.builtScale) {
       rebuildColliderObject(I, cs);
     } else {
@@ -392,6 +404,9 @@ void writeInterpolated(Impl& I, float alpha) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
+  // Only awake objects get new bounding boxes each step; whatever else moves (static colliders
+  // moved by game code, teleported bodies) has its box updated where we move it.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -35,12 +35,12 @@ float spinFor(const WheelContact& c, float p) {
 // The accumulated longitudinal impulse at which the wheel rolls without slipping, given the
 // contact's forward velocity `vf` now (with the current impulse c.pf applied).
 float rollingImpulse(const WheelContact& c, float vf) {
-  const float locked = c.pf - vf / c.kf;
-  const float free = c.spin0 - locked * c.r / c.inertia;
-  const float lock = c.brakeLimit / c.inertia;
+  const float locked = c.pf - vf * c.invKf;
+  const float free = c.spin0 - locked * c.spinPerImpulse;
+  const float lock = c.lockSpin;
   if (std::abs(free) <= lock) return locked;
   const float spinBase = free > lock ? c.spin0 - lock : c.spin0 + lock;
-  return (spinBase * c.r - vf + c.kf * c.pf) / (c.r * c.r / c.inertia + c.kf);
+  return (spinBase * c.r - vf + c.kf * c.pf) * c.invRollMass;
 }
 
 // Shares of `mass` carried by wheels at `pos` (x, z about the centre of mass): as even as possible
@@ -185,10 +185,20 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     c.groundS = glm::dot(c.groundVel, c.side);
     c.muF = wc.forwardFriction();
     c.muS = wc.sidewaysFriction();
+    // The divisions of the iterations below, done once.
+    c.invKf = 1 / c.kf;
+    c.invKs = 1 / c.ks;
+    c.invMuF = c.muF > 0 ? 1 / c.muF : 0;
+    c.invMuS = c.muS > 0 ? 1 / c.muS : 0;
+    c.spinPerImpulse = c.r / c.inertia;
+    c.lockSpin = c.brakeLimit / c.inertia;
+    c.invRollMass = 1 / (c.r * c.r / c.inertia + c.kf);
   }
 
-  // Tyres: sequential impulses over all wheels of the body, within each friction ellipse.
+  // Tyres: sequential impulses over all wheels of the body, within each friction ellipse. A sweep
+  // that changes no impulse leaves the state as it found it, so every later sweep would too.
   for (int it = 0; it < kIterations; ++it) {
+    bool changed = false;
     for (WheelContact& c : cs) {
       if (!c.grounded) continue;
       const float muF = c.muF, muS = c.muS;
@@ -196,8 +206,8 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
       const float vf = glm::dot(v, c.fwd) + glm::dot(w, c.leverF) - c.groundF;
       const float vs = glm::dot(v, c.side) + glm::dot(w, c.leverS) - c.groundS;
       float pf = muF > 0 ? rollingImpulse(c, vf) : 0;
-      float ps = muS > 0 ? c.ps - vs / c.ks : 0;
-      const float ef = muF > 0 ? pf / muF : 0, es = muS > 0 ? ps / muS : 0;
+      float ps = muS > 0 ? c.ps - vs * c.invKs : 0;
+      const float ef = pf * c.invMuF, es = ps * c.invMuS;
       const float e = std::sqrt(ef * ef + es * es);
       if (e > c.normalImpulse) {
         const float k = e > 0 ? c.normalImpulse / e : 0;
@@ -205,11 +215,14 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
         ps *= k;
       }
       const float df = pf - c.pf, ds = ps - c.ps;
+      if (df == 0 && ds == 0) continue;
+      changed = true;
       v += (c.fwd * df + c.side * ds) * invM;
       w += c.turnF * df + c.turnS * ds;
       c.pf = pf;
       c.ps = ps;
     }
+    if (!changed) break;
   }
 
   if (!isFinite(v) || !isFinite(w)) return;  // keep the body as it was rather than hold a NaN

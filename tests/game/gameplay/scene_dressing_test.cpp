@@ -1,7 +1,7 @@
 // The moving scenery of the shipped gameplay scenes: cranes slew, turbine rotors and the clouds
 // turn on game time, the police car's lights take turns, and at night every lit lamp carries a
-// flare and a light shaft that follow the camera once rendered. All of it loads with no missing
-// model, mesh or reference.
+// flare and a light shaft that follow the camera once rendered (so do the street lamps of a dusk
+// level). All of it loads with no missing model, mesh or reference.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "game/scenery/red_blue.h"
 #include "game/scenery/rotators.h"
 #include "game/scenery/shaft_volume.h"
+#include "game/vehicle/lamp_glow.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 using namespace bp;
@@ -145,6 +146,39 @@ TEST(LampDressing, EveryLitLampHasAFlareAndAShaftAndDayLampsNone) {
     }
     EXPECT_GT(lamps, 5) << (night ? "night" : "day");
   }
+}
+
+// In "GamePlay" the lamps are off by day; a level under the dusk sky brings its own lit copy of
+// every street lamp (light, flare, shaft), shown with the level and only with it.
+TEST(LampDressing, DuskLevelsSwitchEveryStreetLampOn) {
+  const nlohmann::json& levels = description()["levels"];
+  int dusk = -1;
+  {
+    auto e = enterGamePlay(0, 0);
+    const int posts = static_cast<int>(e->scene().findByPath("World")->getComponentsInChildren<LampGlow>(true).size());
+    ASSERT_GT(posts, 5);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      SceneObject* lights = e->scene().findByPath("Levels/Level" + std::to_string(i + 1) + "/StreetLights");
+      const bool isDusk = levels[i].value("sky", "") == "dusk";
+      EXPECT_EQ(lights != nullptr, isDusk) << "level " << i + 1;
+      if (!lights) continue;
+      dusk = static_cast<int>(i);
+      EXPECT_EQ(static_cast<int>(lights->transform().children().size()), posts) << "level " << i + 1;
+    }
+  }
+  ASSERT_GE(dusk, 0) << "no dusk level";
+  auto e = enterGamePlay(dusk, 0);
+  bp::test::step(*e, 2);
+  SceneObject* lights = e->scene().findByPath("Levels/Level" + std::to_string(dusk + 1) + "/StreetLights");
+  ASSERT_TRUE(lights && lights->activeInHierarchy());
+  for (Transform* lamp : lights->transform().children()) {
+    Transform* head = lamp->find("Light");
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->gameObject().getComponent<Light>()->enabled()) << lamp->gameObject().name();
+    EXPECT_NE(lamp->find("Flare"), nullptr);
+    EXPECT_NE(lamp->find("Shaft"), nullptr);
+  }
+  EXPECT_FALSE(activeComponents<ShaftVolume>(e->scene()).empty());
 }
 
 // Rendered offscreen, the night's shafts and flares are seen: the shafts in view fade by their
