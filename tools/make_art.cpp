@@ -1,4 +1,4 @@
-// Makes the game's pictures and models from the descriptions in tools/art: HUD pictures (ui/),
+// Makes the game's pictures and models from the descriptions in tools/art: HUD and menu pictures (ui/),
 // textures (textures/), glTF models (models/) and mesh files (meshes/), under the given asset
 // folder. The output is checked in; the build's art check runs this into a scratch folder and
 // compares byte for byte.
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/art/hud_art.h"
+#include "tools/art/menu_art.h"
 #include "tools/art/skyline_models.h"
 #include "tools/art/textures.h"
 #include "tools/art/vehicle_models.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   try {
     const std::string root = argv[1];
     art::makeHudArt(root + "/ui");
+    art::makeMenuArt(root + "/ui");
     art::makeVehicleModels(root + "/models/vehicles");
     art::makeTextures(root + "/textures");
     art::makeWorldModels(root + "/models", root + "/textures");

@@ -138,6 +138,21 @@ Json carPark() {
   return object("CarPark", {fill()}, children);
 }
 
+// The city behind the car park: two rows of the skyline picture, stretched across the screen's
+// width, scrolling sideways at two speeds (the farther, darker row slower) on game time.
+Json skyline() {
+  auto row = [](const std::string& name, double bottom, double h, const std::string& tint, double speed,
+                double repeats, double start) {
+    return object(name, {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}},
+                          {"sizeDelta", {0, h}}, {"anchoredPosition", {0, bottom}}},
+                         {{"type", "UiImage"}, {"sprite", "ui/skyline.png"}, {"color", tint}, {"raycastTarget", false},
+                          {"textureScale", {repeats, 1}}},
+                         {{"type", "Parallax"}, {"speed", speed}, {"start", start}}});
+  };
+  return object("Skyline", {fill()}, {row("Far", 178, 250, "#1A2940", 0.006, 1.6, 0.3),
+                                      row("Near", 178, 170, "#2B4262", 0.014, 1.25, 0)});
+}
+
 Json sign(double x, double y, double size) {
   return object("Sign", {rect(at(x, y, size, size)), image("#FFFFFF", false)},
                 {object("Face", {rect(at(0, 0, size - 8, size - 8)), image("#1F5FBF", false)}),
@@ -279,7 +294,7 @@ Json mainMenu(const Json& links) {
                           iconButton("Controls", bay(6), kBlue, "\u2725", "CONTROLS",
                                      Json::array({calls(menu, "MainUtility", "LoadLevel", "LayoutEditor")})),
                           iconButton("Exit", bay(7), kGrey, "\u2715", "EXIT", cmd("Exit"))});
-  Json children = Json::array({object("Back", {fill(), image(kGround, false)}), carPark(), sign(-230, 200, 90),
+  Json children = Json::array({object("Back", {fill(), image(kGround, false)}), skyline(), carPark(), sign(-230, 200, 90),
                                textObject("Title", at(140, 200, 600, 100), label("BAYPARK", 80, kText, "MiddleLeft")),
                                coinLabel(),
                                button("Play", at(0, 30, 360, 110), kGo, "PLAY", 52, cmd("Play"))});

@@ -344,7 +344,12 @@ void Renderer::drawOverlay(const Overlay& overlay) {
       idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     const bool usable = img && !img->empty() && img->rgba.size() >= static_cast<size_t>(img->width) * img->height * 4;
-    glBindTexture(GL_TEXTURE_2D, usable ? m.cache.texture(quads[i].image, false, true) : m.cache.texture(m.white, false, false));
+    // A picture moved or repeated inside its rectangle (texture offset and scale) wraps round;
+    // one drawn once stays clamped, so its edges do not bleed in from the opposite side.
+    bool wraps = false;
+    for (size_t k = i; k < j; ++k)
+      for (const Vec2& uv : quads[k].uvs) wraps = wraps || uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1;
+    glBindTexture(GL_TEXTURE_2D, usable ? m.cache.texture(quads[i].image, wraps, true) : m.cache.texture(m.white, false, false));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);

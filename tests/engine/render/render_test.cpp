@@ -205,6 +205,27 @@ TEST_F(RenderTest, OverlayDrawsOverTheViewInPixelsFromTheBottomLeft) {
   expectColour(pixel(4, 4), 0, 0, 0);          // top-left untouched
 }
 
+TEST_F(RenderTest, AnOverlayPictureRepeatedInsideItsRectangleWrapsRound) {
+  addCamera(Color(0, 0, 0, 1));
+  frame();
+  auto picture = std::make_shared<Image>();  // left texel red, right texel blue
+  picture->width = 2;
+  picture->height = 1;
+  picture->rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  Overlay overlay;
+  OverlayQuad quad;
+  quad.corners = {Vec2{0, 0}, Vec2{0, 16}, Vec2{32, 16}, Vec2{32, 0}};
+  quad.uvs = {Vec2{0, 1}, Vec2{0, 0}, Vec2{2, 0}, Vec2{2, 1}};  // twice across
+  quad.image = picture;
+  overlay.add(quad);
+  renderer->drawOverlay(overlay);
+  image = renderer->readPixels();
+  expectColour(pixel(4, 56), 255, 0, 0, 40);
+  expectColour(pixel(12, 56), 0, 0, 255, 40);
+  expectColour(pixel(20, 56), 255, 0, 0, 40);  // the second copy, not the edge smeared on
+  expectColour(pixel(28, 56), 0, 0, 255, 40);
+}
+
 TEST_F(RenderTest, ShadowsFollowTheQualityLevel) {
   addCamera();
   addBox(Color::red());

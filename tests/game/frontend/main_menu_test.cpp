@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/ads/ad_manager.h"
 #include "game/common/open_link.h"
 #include "game/frontend/main_menu.h"
@@ -215,6 +216,22 @@ TEST_F(Menu, PanelOperations) {
   EXPECT_FALSE(panel->activeSelf());
   utility->SetTrue(nullptr);
   utility->ToggleObject(nullptr);
+}
+
+TEST_F(Menu, TheSkylineScrollsOnGameTimeTheFarRowSlowerAndStandsStillWhilePaused) {
+  open();
+  auto offset = [&](const char* row) {
+    return e->scene().findByPath(std::string("Menu/Skyline/") + row)->getComponent<UiImage>()->textureOffset.x;
+  };
+  const float far0 = offset("Far"), near0 = offset("Near");
+  step(*e, 120);
+  const float farMoved = offset("Far") - far0, nearMoved = offset("Near") - near0;
+  EXPECT_GT(farMoved, 0);
+  EXPECT_GT(nearMoved, farMoved * 1.5f) << "the nearer row runs faster";
+  e->time().setTimeScale(0);
+  const float stopped = offset("Near");
+  step(*e, 60);
+  EXPECT_FLOAT_EQ(offset("Near"), stopped);
 }
 
 }  // namespace
