@@ -276,8 +276,13 @@ void Renderer::render(Engine& e) {
   std::vector<MeshRenderer*> rs;
   FrameLights lights;
   m.collect(cams, rs, lights);
+  if (!m.gpu) {
+    // Nothing is drawn: only renderers whose object has a visibility hook need the view test.
+    std::erase_if(rs, [](MeshRenderer* r) { return !(r->gameObject().componentHooks() & kHookVisibility); });
+    m.updateVisibility(cams, rs);
+    return;
+  }
   m.updateVisibility(cams, rs);
-  if (!m.gpu) return;
 
   m.syncTargets();
   m.stats.cameras = static_cast<int>(cams.size());

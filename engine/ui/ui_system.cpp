@@ -164,6 +164,10 @@ void UiSystem::dispatchPointerEvents(Engine& engine) {
 }
 
 void UiSystem::render(Engine& engine) {
+  if (!sink_ && !keepOverlay_) {
+    layout(engine);
+    return;
+  }
   const auto order = collect(engine);
   overlay_.clear();
   for (Graphic* g : order)
