@@ -53,12 +53,11 @@ class HookList {
   void forEach(F&& f) {
     for (size_t i = 0; i < entries_.size();) {
       // Large scenes do not fit the cache: ask for a component and its object a few calls early.
+      // An object's flags and transform span its first few cache lines.
       if (i + kAhead < entries_.size()) {
         const Entry& a = entries_[i + kAhead];
         __builtin_prefetch(a.c);
-        __builtin_prefetch(a.object);
-        __builtin_prefetch(static_cast<const char*>(a.object) + 64);
-        __builtin_prefetch(static_cast<const char*>(a.object) + 128);
+        for (int line = 1; line <= 5; ++line) __builtin_prefetch(static_cast<const char*>(a.object) + 64 * line);
       }
       const Entry e = entries_[i];
       if (!e.c) {
@@ -77,7 +76,7 @@ class HookList {
   }
 
  private:
-  static constexpr size_t kAhead = 6;
+  static constexpr size_t kAhead = 8;
   struct Entry {
     Key key;
     Component* c;

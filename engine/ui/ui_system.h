@@ -67,7 +67,8 @@ class UiSystem : public Subsystem {
     Vec2 pressPosition{0, 0};
     bool dragging = false;
   };
-  std::vector<Graphic*> collect(Engine& engine);
+  // Lays the UI trees out and lists their enabled graphics in drawing order into `out`.
+  void collect(Engine& engine, std::vector<Graphic*>& out);
   void send(Engine& engine, SceneObject* target, Hook hook, const PointerEvent& e);
 
   Engine& engine_;
@@ -76,6 +77,13 @@ class UiSystem : public Subsystem {
   OverlaySink sink_;
   bool keepOverlay_ = false;
   std::map<int, PointerState> pointers_;
+  // Reused from frame to frame.
+  std::vector<Graphic*> scratch_;
+  struct Root {
+    SceneObject* object;
+    int order;
+  };
+  std::vector<Root> roots_;
 };
 
 }  // namespace bp
