@@ -64,8 +64,8 @@ bp::Vec3 groundPoint(const VehicleShape& shape, const bp::Transform& vehicle, bp
 
 // Where a vehicle really turns about: its tyres slip a little even at a walking pace, so the body
 // turns on a wider circle than its steer angle draws (it understeers, by 10 to 25 % at a walk)
-// about a point a little off the rear axle. (A trailer's tyres slip too, but its path stays
-// within a few centimetres of the no-slip one at a walk.) Fed the vehicle's motion every frame, it learns both (for forwards
+// about a point a little off the rear axle. (A trailer's tyres slip too, but at a walk its
+// wheels keep within about 15 cm of the no-slip path over 5 m.) Fed the vehicle's motion every frame, it learns both (for forwards
 // and backwards apart) while the vehicle moves at a steady steer angle, and hands them on to
 // the predictions; until then the no-slip circle stands.
 class TurnCentre {
