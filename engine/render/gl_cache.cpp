@@ -140,10 +140,13 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
   return p;
 }
 
-GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled) {
+GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
+                            std::initializer_list<const char*> renderKeywords) {
   std::string defines;
   for (const auto& k : enabled)
     if (shader->keywords.count(k)) defines += "#define " + k + " 1\n";
+  for (const char* k : renderKeywords)
+    if (shader->keywords.count(k) && !enabled.count(k)) defines += std::string("#define ") + k + " 1\n";
   auto& e = programs_[{shader.get(), defines}];
   if (e.owner.expired() || e.owner.lock() != shader) {
     if (e.program.id && !e.program.fallback) glDeleteProgram(e.program.id);

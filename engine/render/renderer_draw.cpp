@@ -158,7 +158,10 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
   Mesh* mesh = r.mesh();
   const Material& m = mesh->fallback ? *magenta : materialOf(r, *standard);
   const std::shared_ptr<Shader> shader = m.shader() ? m.shader() : Shader::magenta();
-  GlProgram& p = cache.program(shader, m.keywords());
+  const bool shadowed = shadow.on && r.receiveShadows;
+  GlProgram& p = !shadowed        ? cache.program(shader, m.keywords())
+                 : q.softShadows ? cache.program(shader, m.keywords(), {"SHADOWS", "SOFT_SHADOWS"})
+                                 : cache.program(shader, m.keywords(), {"SHADOWS"});
   glUseProgram(p.id);
   const Mat4& model = r.transform().localToWorldMatrix();
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -183,14 +186,14 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
   glUniform1f(p.loc("_Cutoff"), 0.5f);
   glUniform1f(p.loc("_NormalScale"), 1.0f);
   glUniform4f(p.loc("_EmissionColor"), 0, 0, 0, 0);
-  const bool shadowed = shadow.on && r.receiveShadows;
-  glUniform1f(p.loc("u_shadowStrength"), shadowed ? lights.sun->shadowStrength : 0.0f);
-  glUniform1f(p.loc("u_shadowSoft"), q.softShadows ? 1.0f : 0.0f);
-  glUniform1f(p.loc("u_shadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowRes)));
-  glUniformMatrix4fv(p.loc("u_shadowMatrix"), 1, GL_FALSE, &shadow.matrix[0][0]);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glUniform1i(p.loc("u_shadowMap"), kShadowUnit);
+  if (shadowed) {
+    glUniform1f(p.loc("u_shadowStrength"), lights.sun->shadowStrength);
+    glUniform1f(p.loc("u_shadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowRes)));
+    glUniformMatrix4fv(p.loc("u_shadowMatrix"), 1, GL_FALSE, &shadow.matrix[0][0]);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glUniform1i(p.loc("u_shadowMap"), kShadowUnit);
+  }
 
   // The nearest point and spot lights that reach the object.
   const Bounds b = r.worldBounds();
