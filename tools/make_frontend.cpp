@@ -225,6 +225,9 @@ Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector
                 {{"type", "Settings"}, {"AmbientSound", std::string(kSettingPanel) + "/Box/Content/Ambient"},
                  {"SunShaft", std::string(kSettingPanel) + "/Box/Content/SunShaft"},
                  {"ColorEffects", std::string(kSettingPanel) + "/Box/Content/ColorEffects"},
+                 {"ParkingSensors", std::string(kSettingPanel) + "/Box/Content/ParkingSensors"},
+                 {"ReversingCamera", std::string(kSettingPanel) + "/Box/Content/ReversingCamera"},
+                 {"PathArc", std::string(kSettingPanel) + "/Box/Content/PathArc"},
                  {"resolutionState", std::string(kSettingPanel) + "/Box/Content/Resolution/State"},
                  {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"}}};
   for (auto& c : extraComponents) comps.push_back(c);
@@ -242,7 +245,11 @@ Json mainMenu(const Json& links) {
   const std::vector<SettingSwitch> switches = {
       settingSwitch("Ambient", "AMBIENT SOUND", flip("Set_AmbientSound")),
       settingSwitch("SunShaft", "SUN SHAFTS", flip("Set_SunShaft")),
-      settingSwitch("ColorEffects", "COLOUR GRADING", flip("Set_ColorEffects"))};
+      settingSwitch("ColorEffects", "COLOUR GRADING", flip("Set_ColorEffects")),
+      // the driving aids
+      settingSwitch("ParkingSensors", "PARKING SENSORS", flip("Set_ParkingSensors")),
+      settingSwitch("ReversingCamera", "REVERSE CAMERA", flip("Set_ReversingCamera")),
+      settingSwitch("PathArc", "WHEEL PATH", flip("Set_PathArc"))};
   const std::vector<SettingChoice> choices = {
       {"Quality", "QUALITY", "SetQualityLevel", {{"Fastest", 0}, {"Good", 3}, {"Fantastic", 5}}},
       {"Resolution", "RESOLUTION", "SetResolution", {{"506", 506}, {"720P", 720}, {"1080P", 1080}}}};

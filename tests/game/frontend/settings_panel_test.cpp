@@ -88,5 +88,27 @@ TEST_F(SettingsPanel, TappedSwitchesAreSavedAfterTheDelayAndButtonsStoreTheirCho
   EXPECT_FALSE(e->scene().findByPath("Menu/SettingPanel")->activeSelf());
 }
 
+TEST_F(SettingsPanel, DrivingAidSwitchesShowTheirDefaultsWhenAbsentAndSaveFlips) {
+  // Sensors and reversing camera come on, the wheel path off; a stored value wins.
+  struct Case {
+    const char* name;
+    int stored;  // -1: absent
+    bool shown;
+    int afterTap;
+  };
+  const Case cases[] = {{"ParkingSensors", -1, true, 0},  {"ReversingCamera", -1, true, 0},
+                        {"PathArc", -1, false, 3},        {"ParkingSensors", 0, false, 3},
+                        {"ReversingCamera", 0, false, 3}, {"PathArc", 3, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
+    e = makeEngine();
+    if (c.stored >= 0) store().setInt(c.name, c.stored);
+    open();
+    EXPECT_EQ(on(c.name), c.shown);
+    run(std::string("at 10 tap ") + kContent + c.name + "\n", 40);
+    EXPECT_EQ(store().getInt(c.name, -1), c.afterTap);
+  }
+}
+
 }  // namespace
 }  // namespace bp::test
