@@ -3,14 +3,21 @@
 // G), a normal map, emission; the sun with its shadow map, up to 8 point or spot lights, ambient
 // light and reflections from the sky; tone mapped and written as sRGB.
 #pragma multi_compile UNLIT ALPHA_TEST EMISSION_MAP METALLIC_MAP NORMAL_MAP
-#pragma multi_compile SHADOWS SOFT_SHADOWS
+#pragma multi_compile SHADOWS SOFT_SHADOWS INSTANCED
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#ifdef INSTANCED
+// Renderers drawn together: each instance's pose and tint.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
+layout(location = 11) in vec4 a_tint;
+#else
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+#endif
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform vec4 _MainTex_ST;
@@ -22,11 +29,17 @@ out vec4 v_color;
 out vec4 v_shadow;
 #endif
 void main() {
+#ifdef INSTANCED
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_normal = normalize(a_normalMatrix * a_normal);
+  v_color = a_color * a_tint;
+#else
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
   v_normal = normalize(u_normalMatrix * a_normal);
-  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   v_color = a_color;
+#endif
+  v_world = world.xyz;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 #ifdef SHADOWS
   v_shadow = u_shadowMatrix * world;
 #endif

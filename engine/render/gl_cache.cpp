@@ -141,7 +141,7 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
 }
 
 GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
-                            std::initializer_list<const char*> renderKeywords) {
+                            std::span<const char* const> renderKeywords) {
   std::string defines;
   for (const auto& k : enabled)
     if (shader->keywords.count(k)) defines += "#define " + k + " 1\n";

@@ -4,10 +4,10 @@
 
 #include <GLES3/gl3.h>
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -47,7 +47,7 @@ class GlCache {
   // (those the renderer switches per draw, such as SHADOWS); the magenta program (and one log
   // line) if it does not compile. Each variant is compiled on its first use.
   GlProgram& program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
-                     std::initializer_list<const char*> renderKeywords = {});
+                     std::span<const char* const> renderKeywords = {});
   // A program built from source text inside the renderer.
   GlProgram& builtin(const std::string& name, const char* source);
   // Forgets GPU copies whose CPU object is gone.
