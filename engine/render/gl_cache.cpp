@@ -162,11 +162,11 @@ GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::se
   return e.program;
 }
 
-GlProgram& GlCache::builtin(const std::string& name, const char* source) {
+GlProgram& GlCache::builtin(const std::string& name, const char* source, const std::string& defines) {
   auto it = builtins_.find(name);
   if (it != builtins_.end()) return it->second;
   bool ok = false;
-  auto p = compile(name, source, "", ok);
+  auto p = compile(name, source, defines, ok);
   return builtins_[name] = std::move(p);
 }
 

@@ -49,7 +49,7 @@ class GlCache {
   GlProgram& program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
                      std::span<const char* const> renderKeywords = {});
   // A program built from source text inside the renderer.
-  GlProgram& builtin(const std::string& name, const char* source);
+  GlProgram& builtin(const std::string& name, const char* source, const std::string& defines = "");
   // Forgets GPU copies whose CPU object is gone.
   void purge();
   void clear();

@@ -155,19 +155,33 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
   const Frustum f(s.viewProj);
-  const GLint modelLoc = p.loc("u_model");
+  // Depth alone does not care for materials: casters of one mesh go in one instanced draw.
+  std::vector<std::vector<MeshRenderer*>> byMesh;
+  std::map<const Mesh*, size_t> batchOf;
   for (MeshRenderer* r : rs) {
     if (!r->castShadows) continue;
     if (isTransparent(r->sharedMaterial())) continue;
     if (!f.intersects(r->worldBounds())) continue;
-    GlMesh& g = cache.mesh(r->sharedMesh());
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &r->transform().localToWorldMatrix()[0][0]);
+    auto [it, added] = batchOf.try_emplace(r->mesh(), byMesh.size());
+    if (added) byMesh.emplace_back();
+    byMesh[it->second].push_back(r);
+    ++stats.shadowCasters;
+  }
+  GlProgram& single = p;
+  GlProgram& instanced = cache.builtin("depth instanced", builtin_shaders::kDepth, "#define INSTANCED 1\n");
+  for (const auto& batch : byMesh) {
+    GlMesh& g = cache.mesh(batch.front()->sharedMesh());
+    GlProgram& prog = batch.size() > 1 ? instanced : single;
+    glUseProgram(prog.id);
+    glUniformMatrix4fv(prog.loc("u_viewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
+    if (batch.size() > 1) {
+      drawInstanced(batch, g);
+      continue;
+    }
+    glUniformMatrix4fv(prog.loc("u_model"), 1, GL_FALSE, &batch.front()->transform().localToWorldMatrix()[0][0]);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-    ++stats.shadowCasters;
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -284,6 +298,10 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
     ++stats.drawCalls;
     return;
   }
+  drawInstanced(batch, g);
+}
+
+void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g) {
   instanceData.clear();
   for (MeshRenderer* x : batch) {
     const Mat4& model = x->transform().localToWorldMatrix();
@@ -292,6 +310,7 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
     instanceData.insert(instanceData.end(), &normal[0][0], &normal[0][0] + 9);
     instanceData.insert(instanceData.end(), {x->color.r, x->color.g, x->color.b, x->color.a});
   }
+  glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
   setInstanceAttributes(true);

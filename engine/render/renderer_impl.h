@@ -89,6 +89,8 @@ struct Renderer::Impl {
   // in one instanced draw (only renderers no point or spot light reaches are batched).
   void drawRenderers(const std::vector<MeshRenderer*>& batch, const Mat4& viewProj, const Vec3& camPos,
                      const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
+  // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
+  void drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g);
   void runEffects(Camera& cam, const Vec4& viewport);
   void present();
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
