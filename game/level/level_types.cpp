@@ -8,6 +8,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/helper.h"
 #include "game/level/parking_level.h"
+#include "game/level/path_arc.h"
 #include "game/level/pause_men.h"
 #include "game/level/prop_variant.h"
 #include "game/level/success.h"
@@ -18,6 +19,7 @@
 void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<ParkingManager>();
   types.add<ParkingCity>();
+  types.add<PathArc>();
   types.add<TriggerFrontBack>();
   types.add<ParkingTrigger>();
   types.add<CollisionItem>();
