@@ -111,7 +111,7 @@ TEST_F(ShadingTest, RepeatedMeshAndMaterialAreDrawnAsOneBatchThatLooksLikeSingle
     engine->scene().clear();
     addCamera(Color(0, 0, 0, 1));
     look(Color(0.4f, 0.4f, 0.4f, 1));
-    sun({50, 30, 0});
+    addSun({50, 30, 0});
     auto shared = std::make_shared<Material>(engine->assets().load<Shader>(kStandardShader));
     for (int i = 0; i < 9; ++i) {
       SceneObject& o = engine->scene().createObject("Box" + std::to_string(i));
