@@ -58,7 +58,16 @@ Json calls(const std::string& target, const std::string& component, const std::s
   return b;
 }
 
+// A list of one written in braces, `{x}`, is `x` itself to clang and a list to g++: lists of one
+// come here as the element, and are made lists again.
+Json listOf(Json items) {
+  if (items.is_null()) return Json::array();
+  return items.is_array() ? items : Json::array({std::move(items)});
+}
+
 Json object(const std::string& name, Json components, Json children = Json::array()) {
+  components = listOf(std::move(components));
+  children = listOf(std::move(children));
   Json o = {{"name", name}, {"components", std::move(components)}};
   if (!children.empty()) o["children"] = std::move(children);
   return o;
