@@ -10,6 +10,7 @@
 #include "game/level/parking_level.h"
 #include "game/level/pause_men.h"
 #include "game/level/prop_variant.h"
+#include "game/level/show_me.h"
 #include "game/level/success.h"
 #include "game/level/time_down.h"
 #include "game/level/timer.h"
@@ -34,4 +35,6 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<PauseMen>();
   types.add<GameManager>();
   types.add<Helper>();
+  types.add<ShowMeRoute>();
+  types.add<ShowMe>();
 }
