@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "tests/support/test_engine.h"
 
@@ -19,13 +20,12 @@ class Spinner : public bp::Component {
 
 void BM_FrameThousandUpdatingObjects(benchmark::State& state) {
   auto engine = bp::test::makeEngine();
-  engine->types().add<Spinner>();
-  nlohmann::json doc;
-  doc["objects"] = nlohmann::json::array();
-  for (int i = 0; i < state.range(0); ++i)
-    doc["objects"].push_back({{"name", "O" + std::to_string(i)}, {"position", {i % 40, 0, i / 40}},
-                              {"components", {{{"type", "Spinner"}}}}});
-  engine->scenes().loadFromJson("Bench", doc);
+  // Built in code: a scene file holds at most 20,000 objects.
+  for (int i = 0; i < state.range(0); ++i) {
+    bp::SceneObject& o = engine->scene().createObject("O" + std::to_string(i));
+    o.transform().setPosition({i % 40, 0, i / 40});
+    o.addComponent<Spinner>();
+  }
   engine->frame(1.0 / 60);
   for (auto _ : state) engine->frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <ctime>
 #include <string_view>
 
@@ -41,17 +44,33 @@ std::unique_ptr<bp::Engine> gamePlayEngine(bool render, int level) {
   return sceneEngine(render, "GamePlay", "Currentlevel", level);
 }
 
-// One rendered frame of the engine, read back so the GPU work is finished.
+double processCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// One rendered frame of the engine, read back so the GPU work is finished (as every earlier
+// figure of this bench was taken). The benchmark's own CPU time is the main thread's; the software
+// renderer draws on threads of its own, so the CPU of every thread of the process is counted
+// beside it, and the peak resident size of the run.
 void renderFrames(benchmark::State& state, bp::Engine& e) {
   auto* renderer = e.service<bp::Renderer>();
   if (!renderer || !renderer->hasGpu()) {
     state.SkipWithError("no offscreen GL ES 3 context");
     return;
   }
+  const double cpu0 = processCpuSeconds();
   for (auto _ : state) {
     e.frame(1.0 / 60.0);
     benchmark::DoNotOptimize(renderer->readPixels().rgba.size());
   }
+  const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["cpu_all_threads_ms"] = (processCpuSeconds() - cpu0) * 1000 / frames;
+  state.counters["draws"] = renderer->stats().drawCalls;
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 
 void BM_GamePlayFrameHeadless(benchmark::State& state) {
@@ -100,6 +119,15 @@ void BM_GamePlayFrameRendered(benchmark::State& state) {
   renderFrames(state, *e);
 }
 BENCHMARK(BM_GamePlayFrameRendered)->Arg(1)->Arg(18)->Unit(benchmark::kMillisecond);
+
+// Level 1 rendered at each quality level (the argument), 0 cheapest to 5 dearest.
+void BM_GamePlayFrameRenderedQuality(benchmark::State& state) {
+  auto e = gamePlayEngine(true, 1);
+  e->screen().setQualityLevel(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 3; ++i) e->frame(1.0 / 60.0);
+  renderFrames(state, *e);
+}
+BENCHMARK(BM_GamePlayFrameRenderedQuality)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // From the request to the reloaded copy running: the first copy asks for the reload ("Loaded"
 // absent), the second goes on.

@@ -1,6 +1,7 @@
 // Makes the game's pictures and models from the descriptions in tools/art: HUD pictures (ui/),
-// textures (textures/) and glTF models (models/), under the given asset folder. The output is
-// checked in; the build's art check runs this into a scratch folder and compares byte for byte.
+// textures (textures/), glTF models (models/) and mesh files (meshes/), under the given asset
+// folder. The output is checked in; the build's art check runs this into a scratch folder and
+// compares byte for byte.
 //
 //   make_art ASSET_DIR
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "tools/art/hud_art.h"
+#include "tools/art/skyline_models.h"
 #include "tools/art/textures.h"
 #include "tools/art/vehicle_models.h"
 #include "tools/art/world_models.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     art::makeVehicleModels(root + "/models/vehicles");
     art::makeTextures(root + "/textures");
     art::makeWorldModels(root + "/models", root + "/textures");
+    art::makeSkylineModels(root + "/models", root + "/meshes", root + "/textures");
   } catch (const std::exception& e) {
     std::cerr << "make_art: " << e.what() << "\n";
     return 1;

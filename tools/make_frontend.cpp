@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/scene_json.h"
 
@@ -158,16 +160,100 @@ Json splash() {
   return {{"name", "Splash"}, {"objects", {adService(), camera(kGround), canvas}}};
 }
 
+// The settings panel. Switches stand two to a row, then one row per choice (a caption, the
+// current choice in gold, and a button per value); the box grows with its rows. To add a switch,
+// add one settingSwitch() to the list in mainMenu(); a component it calls can sit on the panel
+// itself (extra components of settingsPanel()).
+const char* const kSettingPanel = "Menu/SettingPanel";
+struct SettingSwitch {
+  std::string name, caption;
+  Json onChange;  // bindings called with the new state
+};
+SettingSwitch settingSwitch(const std::string& name, const std::string& caption, Json onChange) {
+  return {name, caption, std::move(onChange)};
+}
+struct SettingChoice {
+  std::string name, caption, op;                   // op of Settings called with the value
+  std::vector<std::pair<std::string, int>> values;  // caption, value
+};
+
+constexpr double kRowH = 64, kBoxW = 860, kPad = 40;
+
+Json switchCell(const SettingSwitch& s, double x, double y, double w) {
+  const std::string path = std::string(kSettingPanel) + "/Box/Content/" + s.name;
+  return object(s.name, {rect(at(x, y, w, kRowH - 12)), image(kCard),
+                         {{"type", "Toggle"}, {"isOn", false}, {"graphic", path + "/Check/Mark"},
+                          {"onValueChanged", s.onChange}}},
+                {textObject("Label", at(-30, 0, w - 100, 40), label(s.caption, 24, kText, "MiddleLeft")),
+                 object("Check", {rect(at(w / 2 - 34, 0, 40, 40)), image("#0C1218", false)},
+                        {object("Mark", {rect(at(0, 0, 26, 26)), image(kGold, false)})})});
+}
+
+Json choiceRow(const SettingChoice& c, double y, double w) {
+  const double bw = 124, gap = 8;
+  Json children = Json::array({textObject("Label", at(-w / 2 + 120, 0, 200, 40), label(c.caption, 24, kText, "MiddleLeft")),
+                               textObject("State", at(-w / 2 + 270, 0, 140, 40), label("", 24, kGold, "MiddleLeft"))});
+  const double n = static_cast<double>(c.values.size());
+  for (size_t i = 0; i < c.values.size(); ++i) {
+    const double x = w / 2 - 6 - (n - static_cast<double>(i)) * (bw + gap) + gap + bw / 2;
+    const auto& [caption, value] = c.values[i];
+    children.push_back(button(caption, at(x, 0, bw, kRowH - 16), kBlue, caption, 22,
+                              Json::array({calls(kSettingPanel, "Settings", c.op, value)})));
+  }
+  return object(c.name, {rect(at(0, y, w, kRowH - 12)), image(kCard)}, children);
+}
+
+Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector<SettingChoice>& choices,
+                   const Json& close, Json extraComponents = Json::array()) {
+  const double w = kBoxW - 2 * kPad;
+  const size_t switchRows = (switches.size() + 1) / 2;
+  const double contentH = static_cast<double>(switchRows + choices.size()) * kRowH;
+  const double boxH = 80 + contentH + 100;
+  Json content = Json::array();
+  double y = contentH / 2 - kRowH / 2;
+  const double cellW = (w - 10) / 2;
+  for (size_t i = 0; i < switches.size(); ++i) {
+    const double x = i % 2 == 0 ? -(cellW + 10) / 2 : (cellW + 10) / 2;
+    content.push_back(switchCell(switches[i], x, y - static_cast<double>(i / 2) * kRowH, cellW));
+  }
+  y -= static_cast<double>(switchRows) * kRowH;
+  for (const auto& c : choices) {
+    content.push_back(choiceRow(c, y, w));
+    y -= kRowH;
+  }
+  Json comps = {fill(), image("#000000B0"),
+                {{"type", "Settings"}, {"AmbientSound", std::string(kSettingPanel) + "/Box/Content/Ambient"},
+                 {"SunShaft", std::string(kSettingPanel) + "/Box/Content/SunShaft"},
+                 {"ColorEffects", std::string(kSettingPanel) + "/Box/Content/ColorEffects"},
+                 {"ParkingSensors", std::string(kSettingPanel) + "/Box/Content/ParkingSensors"},
+                 {"ReversingCamera", std::string(kSettingPanel) + "/Box/Content/ReversingCamera"},
+                 {"PathArc", std::string(kSettingPanel) + "/Box/Content/PathArc"},
+                 {"resolutionState", std::string(kSettingPanel) + "/Box/Content/Resolution/State"},
+                 {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"}}};
+  for (auto& c : extraComponents) comps.push_back(c);
+  return hidden(object("SettingPanel", comps,
+                       {object("Box", {rect(at(0, 0, kBoxW, boxH)), image(kPanel)},
+                               {textObject("Title", at(0, boxH / 2 - 45, 600, 60), label("SETTINGS", 40)),
+                                object("Content", {rect(at(0, (100 - 80) / 2.0, w, contentH))}, content),
+                                button("Close", at(0, -boxH / 2 + 50, 220, 64), kBlue, "DONE", 28, close)})}));
+}
+
 Json mainMenu(const Json& links) {
   const std::string menu = "Menu";
   auto cmd = [&](const std::string& c) { return Json::array({calls(menu, "MainMenuScript", "AllButtonHandlerFunction", c)}); };
-  Json settings = hidden(object(
-      "SettingPanel", {fill(), image("#000000B0")},
-      {object("Box", {rect(at(0, 0, 640, 420)), image(kPanel)},
-              {textObject("Title", at(0, 160, 600, 60), label("SETTINGS", 40)),
-               // The settings themselves (ambient sound, effects, quality, resolution) go in here.
-               object("Content", {rect(at(0, 0, 600, 240))}),
-               button("Close", at(0, -160, 220, 64), kBlue, "DONE", 28, cmd("Hidesetting"))})}));
+  auto flip = [](const std::string& op) { return Json::array({calls(kSettingPanel, "Settings", op)}); };
+  const std::vector<SettingSwitch> switches = {
+      settingSwitch("Ambient", "AMBIENT SOUND", flip("Set_AmbientSound")),
+      settingSwitch("SunShaft", "SUN SHAFTS", flip("Set_SunShaft")),
+      settingSwitch("ColorEffects", "COLOUR GRADING", flip("Set_ColorEffects")),
+      // the driving aids
+      settingSwitch("ParkingSensors", "PARKING SENSORS", flip("Set_ParkingSensors")),
+      settingSwitch("ReversingCamera", "REVERSE CAMERA", flip("Set_ReversingCamera")),
+      settingSwitch("PathArc", "WHEEL PATH", flip("Set_PathArc"))};
+  const std::vector<SettingChoice> choices = {
+      {"Quality", "QUALITY", "SetQualityLevel", {{"Fastest", 0}, {"Good", 3}, {"Fantastic", 5}}},
+      {"Resolution", "RESOLUTION", "SetResolution", {{"506", 506}, {"720P", 720}, {"1080P", 1080}}}};
+  Json settings = settingsPanel(switches, choices, cmd("Hidesetting"));
   Json exit = hidden(object(
       "ExitPanel", {fill(), image("#000000B0")},
       {object("Box", {rect(at(0, 0, 600, 300)), image(kPanel)},

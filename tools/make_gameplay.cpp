@@ -122,7 +122,14 @@ Json aiBus(const Json& desc, const std::string& path) {
 struct SceneKind {
   bool loader = false;  // level and vehicle built at run time by the loaders
   std::string vehicleType;  // the managers' family, when not "Car"
+  Json lampPoses = Json::array();  // the world's street lamps, which dusk levels switch on
 };
+
+// A level under a dusk sky has the street lamps on: lit copies of the world's lamps, shown with
+// the level.
+void addDuskLamps(Json& children, const Json& desc, const SceneKind& kind) {
+  if (desc.value("sky", "") == "dusk" && !kind.lampPoses.empty()) children.push_back(streetLightsOn(kind.lampPoses));
+}
 
 Json level(const Json& desc, const Json& managerFields, int index, const SceneKind& kind) {
   const std::string name = "Level" + std::to_string(index + 1);
@@ -181,6 +188,7 @@ Json level(const Json& desc, const Json& managerFields, int index, const SceneKi
   children.push_back({{"name", "Props"}, {"children", props}});
   if (desc.contains("aibus"))
     for (Json& o : aiBus(desc["aibus"], path)) children.push_back(o);
+  addDuskLamps(children, desc, kind);
   return {{"name", name}, {"active", false}, {"comment", desc.value("title", "")}, {"children", children}};
 }
 
@@ -348,6 +356,7 @@ int main(int argc, char** argv) {
     SceneKind kind;
     kind.loader = desc.contains("loader");
     kind.vehicleType = desc.value("vehicleType", "");
+    if (desc.contains("world") && !desc.value("lit", false)) kind.lampPoses = lampPoses(desc["world"]);
     const Json& levels = desc.at("levels");
     const std::string controllerType = desc.value("controllerType", "GamaManager");
     Json layouts = Json::array(), starts = Json::array(), skyList = Json::array(), holder = Json::array();

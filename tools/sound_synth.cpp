@@ -154,6 +154,14 @@ Samples menuMusicLoop() {
   return s;
 }
 
+Samples sensorTone(double f) {
+  // 80 ms holding a whole number of cycles at both rates used below (2100 and 1500 Hz), starting
+  // and ending at a zero crossing, so a looped tone (the closest gap) joins without a click.
+  Samples s = silence(0.08);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.8 * sine(f, t(i)) + 0.15 * sine(2 * f, t(i));
+  return s;
+}
+
 bool write(const std::filesystem::path& dir, const std::string& name, const Samples& s) {
   bp::AudioClip clip;
   clip.sampleRate = kRate;
@@ -189,7 +197,9 @@ int main(int argc, char** argv) {
       {"obstacle_alarm", [] { return twoTone(0.6, 880, 660, 0.15); }},
       {"reverse_beeper", reverseBeeper}, {"car_alarm", carAlarm}, {"button_tap", buttonTap},
       {"win_jingle", winJingle}, {"loss", loss}, {"ambient_loop", ambientLoop},
-      {"menu_music_loop", menuMusicLoop}};
+      {"menu_music_loop", menuMusicLoop},
+      // the parking sensors: a higher tone for the front bumper than for the rear
+      {"sensor_front", [] { return sensorTone(2100); }}, {"sensor_rear", [] { return sensorTone(1500); }}};
   for (auto& [name, make] : sounds)
     if (!write(dir, name, make())) return 1;
   return 0;

@@ -1,5 +1,7 @@
 #include "tools/street_world.h"
 
+#include "tools/scenery_dressing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -144,6 +146,23 @@ Json busStop(const std::string& name, double x, double z, double yaw) {
   return o;
 }
 
+// The light under a lamp post's head, shining straight down.
+Json lampLight(bool on) {
+  Json head = object("Light", -1.7, 6.9, 0);
+  head["rotation"] = vec3(90, 0, 0);
+  Json light = {{"type", "Light"}, {"lightType", "Spot"}, {"color", "#FFD9A0"}, {"intensity", 3.0},
+                {"range", 16}, {"spotAngle", 110}};
+  if (!on) light["enabled"] = false;
+  head["components"] = Json::array({light});
+  return head;
+}
+
+// A lit lamp's glow through the air: a flare at the lens and a shaft under it.
+void addLampGlow(Json& children) {
+  children.push_back(dressing::lampFlare(-1.7, 6.75, 0));
+  children.push_back(dressing::lampShaft(-1.7, 6.95, 0));
+}
+
 // A lamp post whose head hangs over the road (its local -X); at night its light is on and its
 // lens glows (the model's "Glow" follows the light).
 Json lamp(const std::string& name, double x, double z, double yaw, bool lit) {
@@ -152,14 +171,23 @@ Json lamp(const std::string& name, double x, double z, double yaw, bool lit) {
   const std::string path = "World/" + name;
   o["components"] = Json::array({collider(3.5, 0.25, 7, 0.25),
                                  {{"type", "LampGlow"}, {"head", path + "/Light"}, {"headGlow", path + "/Glow"}}});
-  Json head = object("Light", -1.7, 6.9, 0);
-  head["rotation"] = vec3(90, 0, 0);  // shining straight down
-  Json light = {{"type", "Light"}, {"lightType", "Spot"}, {"color", "#FFD9A0"}, {"intensity", 3.0},
-                {"range", 16}, {"spotAngle", 110}};
-  if (!lit) light["enabled"] = false;
-  head["components"] = Json::array({light});
-  o["children"] = Json::array({head});
+  o["children"] = Json::array({lampLight(lit)});
+  if (lit) addLampGlow(o["children"]);
   return o;
+}
+
+// Calls at(x, z, i) for each place along a row (see row below), i from 1.
+template <class F>
+void alongRow(const Json& f, F&& at) {
+  const std::string kind = f.at(0);
+  const double x0 = f.at(1), z0 = f.at(2), x1 = f.at(3), z1 = f.at(4);
+  const double spacing = kind == "Fence" ? 2.5 : f.at(5).get<double>();
+  const double len = std::hypot(x1 - x0, z1 - z0);
+  int i = 0;
+  for (double s = 0; s <= len - (kind == "Fence" ? spacing : 0) + 1e-6; s += spacing) {
+    const double t = len > 0 ? s / len : 0;
+    at(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t, ++i);
+  }
 }
 
 // One of two broadleaf trees, picked by where it stands so a row is not all alike.
@@ -185,17 +213,11 @@ Json model(const std::string& name, const Json& f) {
 // ["Fence" | "Trees" | "Lamps" | "Bollards", x0, z0, x1, z1, spacing, (yaw)]. Fence panels are 2.5 m.
 Json row(const std::string& name, const Json& f, bool lit) {
   const std::string kind = f.at(0);
-  const double x0 = f.at(1), z0 = f.at(2), x1 = f.at(3), z1 = f.at(4);
-  const double spacing = kind == "Fence" ? 2.5 : f.at(5).get<double>();
-  const double len = std::hypot(x1 - x0, z1 - z0);
-  const double heading = std::atan2(x1 - x0, z1 - z0) * 180.0 / std::numbers::pi;
+  const double heading = std::atan2(f.at(3).get<double>() - f.at(1).get<double>(), f.at(4).get<double>() - f.at(2).get<double>()) * 180.0 / std::numbers::pi;
   Json o = object(name, 0, 0, 0);
   Json children = Json::array();
-  int i = 0;
-  for (double s = 0; s <= len - (kind == "Fence" ? spacing : 0) + 1e-6; s += spacing) {
-    const double t = len > 0 ? s / len : 0;
-    const double x = x0 + (x1 - x0) * t, z = z0 + (z1 - z0) * t;
-    const std::string child = name + "_" + std::to_string(++i);
+  alongRow(f, [&](double x, double z, int i) {
+    const std::string child = name + "_" + std::to_string(i);
     if (kind == "Fence") {
       Json p = object(child, x, 0, z, heading - 90);  // the panel runs along its local +X
       p["model"] = "models/world/fence_panel.glb";
@@ -214,7 +236,7 @@ Json row(const std::string& name, const Json& f, bool lit) {
       l["components"][1]["headGlow"] = "World/" + name + "/" + child + "/Glow";
       children.push_back(l);
     }
-  }
+  });
   o["children"] = children;
   return o;
 }
@@ -235,6 +257,35 @@ Json asphalt(const std::string& name, const Rect& r) {
 }
 
 }  // namespace
+
+Json lampPoses(const Json& features) {
+  Json poses = Json::array();
+  for (const Json& f : features) {
+    if (f.at(0) == "Lamp") poses.push_back(Json::array({f.at(1), f.at(2), f.at(3)}));
+    if (f.at(0) == "Lamps") {
+      const double yaw = f.size() > 6 ? f.at(6).get<double>() : 0;
+      alongRow(f, [&](double x, double z, int) { poses.push_back(Json::array({round3(x), round3(z), yaw})); });
+    }
+  }
+  return poses;
+}
+
+Json streetLightsOn(const Json& poses) {
+  Json children = Json::array();
+  int n = 0;
+  for (const Json& p : poses) {
+    Json o = object("StreetLight" + std::to_string(++n), p.at(0), kKerb, p.at(1), p.at(2));
+    // The post's own lens stays dark (its glow follows its own light): a lit one just below it.
+    Json lens = object("Lens", -1.7, 6.975, 0);
+    lens["scale"] = vec3(0.62, 0.02, 0.28);
+    lens["components"] = Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", "materials/unlit.json"},
+                                       {"color", "#FFE2A8"}, {"castShadows", false}}});
+    o["children"] = Json::array({lampLight(true), lens});
+    addLampGlow(o["children"]);
+    children.push_back(o);
+  }
+  return {{"name", "StreetLights"}, {"children", children}};
+}
 
 Json streetWorld(const Json& features, bool lit) {
   Json children = Json::array();
@@ -257,6 +308,10 @@ Json streetWorld(const Json& features, bool lit) {
     else if (kind == "Tree") children.push_back(tree(name, f.at(1), f.at(2)));
     else if (kind == "Model") children.push_back(model(name, f));
     else if (kind == "Fence" || kind == "Trees" || kind == "Lamps" || kind == "Bollards") children.push_back(row(name, f, lit));
+    else if (kind == "Crane") children.push_back(dressing::crane(name, f));
+    else if (kind == "Turbines") children.push_back(dressing::turbines(name, f));
+    else if (kind == "Clouds") children.push_back(dressing::clouds(name, f, lit));
+    else if (kind == "Police") children.push_back(dressing::policeCar(name, "World/" + name, f));
     else throw std::runtime_error("unknown world feature '" + kind + "'");
   }
   return {{"name", "World"}, {"children", children}};

@@ -3,6 +3,7 @@
 // sound device) use the null backend, which plays nothing but keeps time, so tests can read which
 // sources play and with what pitch and volume.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct VoiceReport {
   bool playing = false;
   float gain = 0;   // source volume times master volume
   float pitch = 1;
+  uint64_t clip = 0;    // AudioClip::id of the clip last started on it (0: none yet)
+  uint32_t starts = 0;  // how many times a clip was started on it: a beeper's beeps
 };
 
 class AudioBackend {

@@ -22,7 +22,7 @@ class NullAudioBackend : public AudioBackend {
   void play(int v, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) override {
     auto it = voices_.find(v);
     if (it == voices_.end() || !clip) return;
-    it->second = Voice{p, clip->length(), 0, true};
+    it->second = Voice{p, clip->length(), 0, true, clip->id, it->second.starts + 1};
   }
   void stop(int v) override {
     if (auto it = voices_.find(v); it != voices_.end()) it->second.playing = false;
@@ -34,7 +34,7 @@ class NullAudioBackend : public AudioBackend {
     auto it = voices_.find(v);
     if (it == voices_.end()) return {};
     const Voice& x = it->second;
-    return {x.playing, x.playing ? x.params.gain * master_ : 0.0f, x.params.pitch};
+    return {x.playing, x.playing ? x.params.gain * master_ : 0.0f, x.params.pitch, x.clip, x.starts};
   }
   void setMasterGain(float g) override { master_ = g; }
   void setListener(const Vec3&, const Vec3&, const Vec3&) override {}
@@ -59,6 +59,8 @@ class NullAudioBackend : public AudioBackend {
     double length = 0;
     double position = 0;
     bool playing = false;
+    uint64_t clip = 0;
+    uint32_t starts = 0;
   };
   std::map<int, Voice> voices_;
   int next_ = 1;

@@ -46,6 +46,7 @@ class OpenAlAudioBackend : public AudioBackend {
     alDeleteSources(1, &it->second);
     voices_.erase(it);
     params_.erase(v);
+    started_.erase(v);
   }
   void play(int v, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) override {
     auto it = voices_.find(v);
@@ -56,6 +57,9 @@ class OpenAlAudioBackend : public AudioBackend {
     alSourcei(it->second, AL_BUFFER, static_cast<ALint>(buffer));
     setParams(v, p);
     alSourcePlay(it->second);
+    Started& st = started_[v];
+    st.clip = clip->id;
+    ++st.starts;
   }
   void stop(int v) override {
     if (auto it = voices_.find(v); it != voices_.end()) alSourceStop(it->second);
@@ -79,7 +83,9 @@ class OpenAlAudioBackend : public AudioBackend {
     const bool playing = state == AL_PLAYING || (state == AL_PAUSED && paused_);
     auto p = params_.find(v);
     const VoiceParams vp = p == params_.end() ? VoiceParams{} : p->second;
-    return {playing, playing ? vp.gain * master_ : 0.0f, vp.pitch};
+    auto st = started_.find(v);
+    const Started started = st == started_.end() ? Started{} : st->second;
+    return {playing, playing ? vp.gain * master_ : 0.0f, vp.pitch, started.clip, started.starts};
   }
   void setMasterGain(float g) override {
     master_ = g;
@@ -128,6 +134,11 @@ class OpenAlAudioBackend : public AudioBackend {
   LPALCRENDERSAMPLESSOFT render_;
   std::map<int, ALuint> voices_;
   std::map<int, VoiceParams> params_;
+  struct Started {
+    uint64_t clip = 0;
+    uint32_t starts = 0;
+  };
+  std::map<int, Started> started_;
   std::map<uint64_t, ALuint> buffers_;
   int next_ = 1;
   float master_ = 1;

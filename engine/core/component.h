@@ -12,6 +12,7 @@
 //
 // Physics, visibility, image-effect and pointer hooks are fed by their subsystems.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +35,15 @@ struct Collision;
 class RenderTexture;
 struct PointerEvent;
 struct TypeInfo;
+
+// The per-frame hooks the engine calls only on components whose type overrides them.
+enum ComponentHook : std::uint8_t {
+  kHookFixedUpdate = 1,
+  kHookUpdate = 2,
+  kHookLateUpdate = 4,
+  kHookVisibility = 8,  // onBecameVisible / onBecameInvisible
+  kAllHooks = 15,
+};
 
 // Declares the component's type name; put it at the top of every component class.
 #define BP_COMPONENT(Type)                                   \
@@ -136,6 +146,16 @@ class Component : public EngineObject {
   void runStart();
   void runDestroy();
   void markDestroyPending() { destroyPending_ = true; }
+  // Which per-frame hooks this component's type overrides (all, unless its type was seen).
+  std::uint8_t hooks() const { return hooks_; }
+  void setHooks(std::uint8_t hooks) { hooks_ = hooks; }
+  // Its place among its object's components, and the number of its concrete type.
+  std::uint32_t order() const { return order_; }
+  std::size_t typeSlot() const { return typeSlot_; }
+  void setPlace(std::uint32_t order, std::size_t typeSlot) {
+    order_ = order;
+    typeSlot_ = typeSlot;
+  }
 
  private:
   void scheduleCall(MemberFn fn, float delay, float interval);
@@ -150,7 +170,41 @@ class Component : public EngineObject {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not since
   bool destroyed_ = false;
+  std::uint8_t hooks_ = kAllHooks;
+  std::uint32_t order_ = 0;
+  std::size_t typeSlot_ = 0;
 };
+
+namespace detail {
+// Whether T has its own `Hook` (a pointer to the member names a class other than Component). A
+// hook it cannot see (private, overloaded) counts as its own: calling it is always correct.
+#define BP_OWN_HOOK(Hook)                                                                   \
+  template <class T>                                                                         \
+  constexpr bool ownHook_##Hook() {                                                          \
+    if constexpr (requires { &T::Hook; })                                                    \
+      return !std::is_same_v<decltype(&T::Hook), decltype(&Component::Hook)>;               \
+    else                                                                                     \
+      return true;                                                                           \
+  }
+BP_OWN_HOOK(fixedUpdate)
+BP_OWN_HOOK(update)
+BP_OWN_HOOK(lateUpdate)
+BP_OWN_HOOK(onBecameVisible)
+BP_OWN_HOOK(onBecameInvisible)
+#undef BP_OWN_HOOK
+}  // namespace detail
+
+// The per-frame hooks type T overrides, found from the type itself: no component has to declare
+// them. addComponent<T> and the type registry stamp this on every component they make.
+template <class T>
+constexpr std::uint8_t hooksOf() {
+  std::uint8_t m = 0;
+  if (detail::ownHook_fixedUpdate<T>()) m |= kHookFixedUpdate;
+  if (detail::ownHook_update<T>()) m |= kHookUpdate;
+  if (detail::ownHook_lateUpdate<T>()) m |= kHookLateUpdate;
+  if (detail::ownHook_onBecameVisible<T>() || detail::ownHook_onBecameInvisible<T>()) m |= kHookVisibility;
+  return m;
+}
 
 // The component as a T, or null: what dynamic_cast<T*> gives, but the answer is remembered per
 // concrete type, so component lookups on hot paths pay one typeid and a table probe instead of a

@@ -40,26 +40,24 @@ bool Engine::mayRun(const Component& c) const {
 }
 
 template <class F>
-void Engine::forEachRunnable(F&& f) {
+void Engine::forEachRunnable(ComponentHook hook, F&& f) {
+  // Only components whose type overrides the hook are listed; the checks are those a walk over
+  // every object would make.
   for (Scene* s : {persistent_.get(), active_.get()}) {
-    auto& objects = s->objects();
-    const size_t n = objects.size();
-    for (size_t i = 0; i < n && i < objects.size(); ++i) {
-      SceneObject* o = objects[i].get();
-      if (!o->activeInHierarchy()) continue;
-      if (pauseCount_ > 0 && !o->runsWhilePaused()) continue;
-      auto& comps = o->components();
-      const size_t m = comps.size();
-      for (size_t j = 0; j < m && j < comps.size(); ++j) {
-        Component* c = comps[j].get();
-        if (c->enabled() && c->started() && !c->destroyPending()) f(*c);
-      }
-    }
+    s->hooked(hook).forEach([&](Component& c) {
+      if (!c.enabled() || !c.started() || c.destroyPending()) return;
+      const SceneObject& o = c.gameObject();
+      if (!o.activeInHierarchy()) return;
+      if (pauseCount_ > 0 && !o.runsWhilePaused()) return;
+      f(c);
+    });
   }
 }
 
 void Engine::trackEnabled(Component& c, bool enabled) {
-  auto& list = enabled_[typeid(c)];
+  c.scene().trackHooks(c, enabled);
+  if (enabled_.size() <= c.typeSlot()) enabled_.resize(c.typeSlot() + 1);
+  auto& list = enabled_[c.typeSlot()];
   if (enabled) {
     list.push_back(&c);
   } else {
@@ -104,7 +102,7 @@ void Engine::frame(double rawSeconds) {
     while (debt >= step - 1e-9) {
       debt -= step;
       time_.beginFixedStep();
-      forEachRunnable([&](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+      forEachRunnable(kHookFixedUpdate, [&](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
       for (auto& s : subsystems_) s->fixedStep(*this, static_cast<float>(step));
       time_.endFixedStep();
     }
@@ -113,14 +111,14 @@ void Engine::frame(double rawSeconds) {
   }
 
   // 4. Update.
-  forEachRunnable([&](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+  forEachRunnable(kHookUpdate, [&](Component& c) { guarded(c, "update", [&] { c.update(); }); });
 
   // 5. Sequences and delayed calls.
   auto mayRunFn = [this](const Component& c) { return mayRun(c); };
   scheduler_.runFrame(mayRunFn);
 
   // 6. Late update.
-  forEachRunnable([&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+  forEachRunnable(kHookLateUpdate, [&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
   for (auto& s : subsystems_) s->afterLateUpdate(*this);
 
   // 7. Render.

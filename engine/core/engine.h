@@ -48,6 +48,7 @@
 #include "engine/core/subsystem.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/type_slot.h"
 
 namespace bp {
 
@@ -91,12 +92,14 @@ class Engine {
   // Makes `service` findable by type (the store, the input state, the physics world...).
   template <class T>
   void provide(T* service) {
-    services_[typeid(T)] = service;
+    const size_t slot = typeSlotOf<T>();
+    if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+    services_[slot] = service;
   }
   template <class T>
   T* service() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = typeSlotOf<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
 
   // One frame of `rawSeconds` of real time, in the order written above.
@@ -131,8 +134,8 @@ class Engine {
   template <class T>
   const std::vector<Component*>& enabledOfType() const {
     static const std::vector<Component*> none;
-    auto it = enabled_.find(typeid(T));
-    return it == enabled_.end() ? none : it->second;
+    const size_t slot = typeSlotOf<T>();
+    return slot < enabled_.size() ? enabled_[slot] : none;
   }
 
   // --- internals used by objects, components and the scene manager ---
@@ -154,7 +157,7 @@ class Engine {
 
  private:
   template <class F>
-  void forEachRunnable(F&& f);
+  void forEachRunnable(ComponentHook hook, F&& f);
   void runPendingStarts();
   void notifyPause(bool paused);
   void processDestroyQueue();
@@ -171,8 +174,8 @@ class Engine {
   std::unique_ptr<Scene> active_;
   SceneManager scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  std::unordered_map<std::type_index, void*> services_;
-  std::unordered_map<std::type_index, std::vector<Component*>> enabled_;
+  std::vector<void*> services_;                  // by type slot
+  std::vector<std::vector<Component*>> enabled_;  // by the component's type slot
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -13,6 +13,7 @@ Scene::~Scene() { clear(); }
 SceneObject& Scene::createObject(std::string name, SceneObject* parent, bool live) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
+  adopt(o);
   if (parent) o.transform().setParent(&parent->transform(), false);
   if (live) o.goLive();
   return o;
@@ -68,9 +69,26 @@ void Scene::moveTo(SceneObject& root, Scene& other) {
   for (SceneObject* o : subtree) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
     if (it == objects_.end()) continue;
+    // Its enabled components take their place at the end of the other scene's order.
+    for (auto& c : o->components())
+      if (c->enabledCalled()) trackHooks(*c, false);
     o->setScene(other);
+    other.adopt(*o);
+    for (auto& c : o->components())
+      if (c->enabledCalled()) other.trackHooks(*c, true);
     other.objects_.push_back(std::move(*it));
     objects_.erase(it);
+  }
+}
+
+void Scene::trackHooks(Component& c, bool enabled) {
+  const HookList::Key key{c.gameObject().order(), c.order()};
+  for (ComponentHook h : {kHookFixedUpdate, kHookUpdate, kHookLateUpdate}) {
+    if (!(c.hooks() & h)) continue;
+    if (enabled)
+      hooked(h).insert(key, &c);
+    else
+      hooked(h).erase(key, &c);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/hook_list.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 
@@ -53,11 +54,19 @@ class Scene {
   void freeDestroyed();
   // Tears every object down (disable, destroy) and frees them.
   void clear();
+  // The enabled components of this scene whose type overrides `hook` (one of fixedUpdate, update,
+  // lateUpdate), in scene order; the engine keeps them as components are enabled and disabled.
+  HookList& hooked(ComponentHook hook) { return hooked_[hook == kHookFixedUpdate ? 0 : hook == kHookUpdate ? 1 : 2]; }
+  void trackHooks(Component& c, bool enabled);
 
  private:
+  void adopt(SceneObject& o) { o.setOrder(nextOrder_++); }
+
   Engine& engine_;
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  HookList hooked_[3];
+  std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace bp

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/type_slot.h"
 
 namespace bp {
 
@@ -70,6 +71,8 @@ void SceneObject::goLive() {
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
   c->setOwner(*this);
+  c->setPlace(nextComponentOrder_++, typeSlot(typeid(*c)));
+  componentHooks_ |= c->hooks();
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (activeInHierarchy()) ref.activate();
@@ -87,6 +90,8 @@ void SceneObject::removeComponent(Component& c) {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [&](auto& p) { return p.get() == &c; }),
                     components_.end());
+  componentHooks_ = 0;
+  for (auto& p : components_) componentHooks_ |= p->hooks();
 }
 
 void SceneObject::teardown() {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, an active flag, a transform and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ class SceneObject : public EngineObject {
   T& addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->setHooks(hooksOf<T>());
     T& ref = *c;
     attach(std::move(c));
     return ref;
@@ -100,6 +102,10 @@ class SceneObject : public EngineObject {
   void setScene(Scene& s) { scene_ = &s; }
   void markDestroyPending();
   void removeComponent(Component& c);
+  // Its place in its scene's order (set by the scene), and the hooks any of its components has.
+  std::uint64_t order() const { return order_; }
+  void setOrder(std::uint64_t order) { order_ = order; }
+  std::uint8_t componentHooks() const { return componentHooks_; }
   // Tears the subtree's components down (disable, destroy) before the object is freed.
   void teardown();
 
@@ -122,6 +128,9 @@ class SceneObject : public EngineObject {
   bool live_ = false;
   bool runsWhilePaused_ = false;
   bool tornDown_ = false;
+  std::uint8_t componentHooks_ = 0;
+  std::uint32_t nextComponentOrder_ = 0;
+  std::uint64_t order_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -154,7 +154,11 @@ class TypeRegistry {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo info;
     info.name = std::string(T::kTypeName);
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = []() -> std::unique_ptr<Component> {
+      auto c = std::make_unique<T>();
+      c->setHooks(hooksOf<T>());
+      return c;
+    };
     TypeBuilder b(info);
     T::describe(b);
     types_[info.name] = std::move(info);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/object_ref.h"
@@ -86,7 +87,46 @@ struct BodySlot {
 
 struct TriggerPair {
   Ref<Collider> a, b;
-  bool entered = false;  // the enter was delivered (so an exit is owed)
+  bool entered = false;      // the enter was delivered (so an exit is owed)
+  uint64_t touchedStep = 0;  // the last step that saw the pair overlap
+};
+
+// A pair of colliders that started touching in this step, and what each side is told.
+struct NewCollision {
+  Ref<Collider> a, b;
+  Collision toA, toB;
+};
+
+// The event lists of one step, kept between steps so that a step allocates nothing.
+struct EventScratch {
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits;
+  std::vector<uint64_t> enters, stays;
+  std::vector<NewCollision> begun;
+};
+
+// One wheel during the solve of its body's wheels (wheel_solver.cpp).
+struct WheelContact {
+  WheelCollider* wheel = nullptr;
+  bool grounded = false;
+  Vec3 mount{0}, up{0}, fwd{0}, side{0}, point{0}, normal{0}, arm{0};
+  Quat steered{1, 0, 0, 0};
+  float length = 0;  // mount to wheel centre
+  float r = 0.5f, inertia = 1, spin0 = 0, brakeLimit = 0;
+  float normalImpulse = 0, pf = 0, ps = 0, kf = 1, ks = 1;
+  Vec3 leverF{0}, leverS{0};  // arm x fwd, arm x side
+  Vec3 turnF{0}, turnS{0};    // the angular velocity a unit impulse along fwd, side gives the body
+  float groundF = 0, groundS = 0, muF = 1, muS = 1;
+  float invKf = 1, invKs = 1, invMuF = 1, invMuS = 1, spinPerImpulse = 0, lockSpin = 0, invRollMass = 0;
+  btRigidBody* ground = nullptr;
+  Vec3 groundVel{0};
+  Collider* groundCollider = nullptr;
+};
+
+// The wheel solve's lists, kept between steps and bodies.
+struct WheelScratch {
+  std::vector<WheelContact> contacts;
+  std::vector<Vec3> mounts;  // about the centre of mass, in the body's frame
+  std::vector<float> sprung;
 };
 
 }  // namespace bp::physics_detail
@@ -107,7 +147,10 @@ struct PhysicsWorld::Impl {
   uint32_t nextId = 1;
   bool structureDirty = true;
   std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;
-  std::map<uint64_t, bool> collisionPairs;
+  std::map<uint64_t, uint64_t> collisionPairs;  // touching solid pairs -> the last step that saw them
+  uint64_t eventStep = 0;
+  physics_detail::EventScratch eventScratch;
+  physics_detail::WheelScratch wheelScratch;
 };
 
 namespace physics_detail {
@@ -130,6 +173,8 @@ void dropPairs(PhysicsWorld::Impl& impl, Engine& engine, Collider& c);
 // The closest collider that is not a trigger (nor `skip`) on the segment.
 bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, const btCollisionObject* skip,
                   RaycastHit& hit);
+bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
+                  std::span<const btCollisionObject* const> skip, RaycastHit& hit);
 
 // The collider a Bullet object (and compound child index) stands for.
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);

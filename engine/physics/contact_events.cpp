@@ -67,11 +67,6 @@ Collision describe(const ColliderSlot& other, const std::vector<ContactPoint>& c
   return c;
 }
 
-struct NewCollision {
-  Ref<Collider> a, b;
-  Collision toA, toB;
-};
-
 NewCollision makeCollision(const btPersistentManifold& m, const ColliderSlot& s0, const ColliderSlot& s1) {
   std::vector<ContactPoint> on0, on1;
   for (int j = 0; j < m.getNumContacts(); ++j) {
@@ -90,9 +85,11 @@ NewCollision makeCollision(const btPersistentManifold& m, const ColliderSlot& s0
 }  // namespace
 
 void deliverStepEvents(Impl& I, Engine& engine) {
-  std::map<uint64_t, std::pair<Collider*, Collider*>> triggers;
-  std::map<uint64_t, bool> collisions;
-  std::vector<NewCollision> begun;
+  // Pairs touching in this step carry this step's stamp; the maps change only where a pair starts
+  // or stops touching, and the lists below keep their capacity from step to step.
+  const uint64_t step = ++I.eventStep;
+  EventScratch& x = I.eventScratch;
+  x.begun.clear();
   const int n = I.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = I.dispatcher.getManifoldByIndexInternal(i);
@@ -109,37 +106,44 @@ void deliverStepEvents(Impl& I, Engine& engine) {
       for (int j = 0; j < m->getNumContacts(); ++j) deepest = std::min(deepest, m->getContactPoint(j).getDistance());
       if (deepest >= 0) continue;  // within reach but not overlapping
       if (s0->id > s1->id) std::swap(s0, s1);
-      triggers[key] = {s0->collider, s1->collider};
+      auto [it, added] = I.triggerPairs.try_emplace(key);
+      if (added) {
+        it->second.a = s0->collider;
+        it->second.b = s1->collider;
+      }
+      it->second.touchedStep = step;
     } else {
-      if (collisions.count(key)) continue;
-      collisions[key] = true;
-      if (!I.collisionPairs.count(key)) begun.push_back(makeCollision(*m, *s0, *s1));
+      auto [it, added] = I.collisionPairs.try_emplace(key, step);
+      if (added) x.begun.push_back(makeCollision(*m, *s0, *s1));
+      it->second = step;
     }
   }
 
   // The new state is in place before any hook runs: hooks may hide or destroy colliders, which
   // settles their pairs at once (dropPairs).
-  auto previous = std::move(I.triggerPairs);
-  I.triggerPairs.clear();
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits;
-  std::vector<uint64_t> enters, stays;
-  for (auto& [key, pair] : previous)
-    if (!triggers.count(key) && pair.entered) exits.emplace_back(pair.a, pair.b);
-  for (auto& [key, cols] : triggers) {
-    auto it = previous.find(key);
-    const bool entered = it != previous.end() && it->second.entered;
-    I.triggerPairs[key] = TriggerPair{cols.first, cols.second, entered};
-    (entered ? stays : enters).push_back(key);
+  x.exits.clear();
+  x.enters.clear();
+  x.stays.clear();
+  for (auto it = I.triggerPairs.begin(); it != I.triggerPairs.end();) {
+    TriggerPair& pair = it->second;
+    if (pair.touchedStep != step) {
+      if (pair.entered) x.exits.emplace_back(pair.a, pair.b);
+      it = I.triggerPairs.erase(it);
+      continue;
+    }
+    (pair.entered ? x.stays : x.enters).push_back(it->first);
+    ++it;
   }
-  I.collisionPairs = std::move(collisions);
+  for (auto it = I.collisionPairs.begin(); it != I.collisionPairs.end();)
+    it = it->second != step ? I.collisionPairs.erase(it) : std::next(it);
 
-  for (auto& [a, b] : exits) {
+  for (auto& [a, b] : x.exits) {
     if (!a || !b) continue;
     sendTrigger(engine, TriggerEvent::Exit, *a, *b);
     sendTrigger(engine, TriggerEvent::Exit, *b, *a);
   }
-  for (auto* keys : {&enters, &stays}) {
-    const TriggerEvent ev = keys == &enters ? TriggerEvent::Enter : TriggerEvent::Stay;
+  for (auto* keys : {&x.enters, &x.stays}) {
+    const TriggerEvent ev = keys == &x.enters ? TriggerEvent::Enter : TriggerEvent::Stay;
     for (uint64_t key : *keys) {
       auto it = I.triggerPairs.find(key);  // gone if a hook took one of them out
       if (it == I.triggerPairs.end()) continue;
@@ -151,11 +155,11 @@ void deliverStepEvents(Impl& I, Engine& engine) {
       if (a && b && a->slot() && b->slot()) sendTrigger(engine, ev, *b, *a);
     }
   }
-  for (NewCollision& c : begun) {
+  for (NewCollision& c : x.begun) {
     if (!c.a || !c.b || !c.a->slot() || !c.b->slot()) continue;
-    sendTo(engine, *c.a, bodyOf(*c.a), "onCollisionEnter", [&](Component& x) { x.onCollisionEnter(c.toA); });
+    sendTo(engine, *c.a, bodyOf(*c.a), "onCollisionEnter", [&](Component& h) { h.onCollisionEnter(c.toA); });
     if (!c.a || !c.b || !c.a->slot() || !c.b->slot()) continue;
-    sendTo(engine, *c.b, bodyOf(*c.b), "onCollisionEnter", [&](Component& x) { x.onCollisionEnter(c.toB); });
+    sendTo(engine, *c.b, bodyOf(*c.b), "onCollisionEnter", [&](Component& h) { h.onCollisionEnter(c.toB); });
   }
 }
 

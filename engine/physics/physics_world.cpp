@@ -1,9 +1,10 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <unordered_map>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
 #include "engine/core/engine.h"
@@ -94,7 +95,10 @@ void rebuildColliderObject(Impl& I, ColliderSlot& cs) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   }
   o->setCollisionFlags(flags);
-  o->setActivationState(DISABLE_DEACTIVATION);
+  // Triggers stay awake so that they keep seeing bodies that fell asleep inside them. A solid
+  // static collider sleeps: Bullet then leaves its box alone each step (we update it when the
+  // transform moves), and a body at rest on it costs no contact work.
+  o->setActivationState(cs.collider->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o->setWorldTransform(colliderPose(cs));
   I.world.addCollisionObject(o.get(), group, maskFor(group));
   cs.object = std::move(o);
@@ -231,11 +235,15 @@ void resolve(Impl& I) {
       if (cs.dirty) b->dirty = true;
     }
   }
+  // Each wheel finds its body once (not once per body).
+  std::unordered_map<BodySlot*, std::vector<WheelCollider*>> wheels;
+  for (WheelCollider* w : I.wheels)
+    if (Rigidbody* rb = findBodyAbove(w->gameObject()); rb && rb->slot()) wheels[rb->slot()].push_back(w);
   for (auto& b : I.bodies) {
     const size_t wheelsBefore = b->wheels.size();
-    b->wheels.clear();
-    for (WheelCollider* w : I.wheels)
-      if (Rigidbody* rb = findBodyAbove(w->gameObject()); rb == b->rb) b->wheels.push_back(w);
+    auto found = wheels.find(b.get());
+    if (found != wheels.end()) b->wheels = std::move(found->second);
+    else b->wheels.clear();
     if (b->wheels.size() != wheelsBefore) b->dirty = true;
     auto& next = children[b.get()];
     if (next != b->children) b->dirty = true;
@@ -383,44 +391,13 @@ void writeInterpolated(Impl& I, float alpha) {
   }
 }
 
-// Closest hit that is not a trigger (nor `skip`), remembering the compound child hit.
-struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
-  SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
-      : ClosestRayResultCallback(from, to), skip_(skip) {
-    // The default sub-simplex cast is off by up to a collision margin on large boxes.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == skip_ || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-  const btCollisionObject* skip_;
-  int childIndex = -1;
-};
-
 }  // namespace
-
-namespace physics_detail {
-bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, const btCollisionObject* skip, RaycastHit& hit) {
-  SolidRay ray(toBt(from), toBt(to), skip);
-  I.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-  if (!ray.hasHit()) return false;
-  ColliderSlot* cs = colliderOf(ray.m_collisionObject, ray.childIndex);
-  hit.point = toVec(ray.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec(ray.m_hitNormalWorld));
-  hit.distance = glm::length(hit.point - from);
-  hit.collider = cs ? cs->collider : nullptr;
-  return true;
-}
-}  // namespace physics_detail
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
+  // Only awake objects get new bounding boxes each step; whatever else moves (static colliders
+  // moved by game code, teleported bodies) has its box updated where we move it.
+  impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -580,6 +557,34 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   if (!isFinite(origin) || !isFinite(direction) || !(len > 1e-9f) || !(maxDistance > 0)) return false;
   const float reach = std::min(maxDistance, 1e6f);
   return linecast(origin, origin + direction / len * reach, hit);
+}
+
+int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<RaycastHit> hits,
+                            std::span<const Rigidbody* const> ignore) {
+  Impl& I = *impl_;
+  syncFromTransforms(I, 0);
+  // A few bodies at most (a vehicle and its trailer): a small fixed list, no allocation.
+  std::array<const btCollisionObject*, 8> skip{};
+  size_t skipCount = 0;
+  for (const Rigidbody* b : ignore)
+    if (b && b->slot() && b->slot()->inWorld && skipCount < skip.size()) skip[skipCount++] = b->slot()->body.get();
+  const std::span<const btCollisionObject* const> skipping(skip.data(), skipCount);
+  int found = 0;
+  const size_t n = std::min(segments.size(), hits.size());
+  for (size_t i = 0; i < n; ++i) {
+    const LineSegment& s = segments[i];
+    RaycastHit& hit = hits[i];
+    hit = RaycastHit{};
+    hit.distance = std::numeric_limits<float>::infinity();
+    if (!isFinite(s.from) || !isFinite(s.to) || glm::length(s.to - s.from) < 1e-6f) continue;
+    if (castSolidRay(I, s.from, s.to, skipping, hit)) {
+      ++found;
+    } else {
+      hit = RaycastHit{};
+      hit.distance = std::numeric_limits<float>::infinity();
+    }
+  }
+  return found;
 }
 
 namespace {

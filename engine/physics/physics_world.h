@@ -17,6 +17,7 @@
 // its triggers at once, from its onDisable.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class Collider;
 class Engine;
 class Rigidbody;
 class WheelCollider;
+
+struct LineSegment {
+  Vec3 from{0};
+  Vec3 to{0};
+};
 
 struct RaycastHit {
   Vec3 point{0};
@@ -50,6 +56,12 @@ class PhysicsWorld : public Subsystem {
   // The first collider that is not a trigger on the segment from `from` to `to`.
   bool linecast(const Vec3& from, const Vec3& to, RaycastHit& hit);
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit);
+  // Linecasts of several segments against one pose of the world (brought up to date once for
+  // all), each also passing through the colliders of the bodies in `ignore` (a vehicle sensing
+  // past itself). hits[i] answers segments[i]; a segment that meets nothing gets a hit with no
+  // collider and an infinite distance. Returns how many met something.
+  int linecasts(std::span<const LineSegment> segments, std::span<RaycastHit> hits,
+                std::span<const Rigidbody* const> ignore = {});
   // A sphere of `radius` swept from `from` to `to` against static colliders only (colliders
   // without a rigid body, not triggers): true and the first touch in `hit`, where `distance` is
   // how far the sphere's centre travelled before touching and `point` the touch on the surface.

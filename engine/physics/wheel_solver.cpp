@@ -15,19 +15,6 @@ constexpr float kSlipEpsilon = 1.0f;  // m/s: slips are relative to the speed, b
 constexpr float kMaxTorque = 1e7f;    // N·m; larger requests (a "locked" brake) mean the same
 constexpr int kIterations = 12;
 
-struct Contact {
-  WheelCollider* wheel = nullptr;
-  bool grounded = false;
-  Vec3 mount{0}, up{0}, fwd{0}, side{0}, point{0}, normal{0}, arm{0};
-  Quat steered{1, 0, 0, 0};
-  float length = 0;  // mount to wheel centre
-  float r = 0.5f, inertia = 1, spin0 = 0, brakeLimit = 0;
-  float normalImpulse = 0, pf = 0, ps = 0, kf = 1, ks = 1;
-  btRigidBody* ground = nullptr;
-  Vec3 groundVel{0};
-  Collider* groundCollider = nullptr;
-};
-
 Vec3 invInertia(const btRigidBody& b, const Vec3& x) { return toVec(b.getInvInertiaTensorWorld() * toBt(x)); }
 
 float invMassAlong(const btRigidBody& b, const Vec3& arm, const Vec3& dir) {
@@ -37,7 +24,7 @@ float invMassAlong(const btRigidBody& b, const Vec3& arm, const Vec3& dir) {
 
 // Wheel spin after the ground took the longitudinal impulse `p`: the free spin less the ground's
 // reaction, then the brake holds up to its limit.
-float spinFor(const Contact& c, float p) {
+float spinFor(const WheelContact& c, float p) {
   const float free = c.spin0 - p * c.r / c.inertia;
   const float lock = c.brakeLimit / c.inertia;
   if (free > lock) return free - lock;
@@ -47,13 +34,13 @@ float spinFor(const Contact& c, float p) {
 
 // The accumulated longitudinal impulse at which the wheel rolls without slipping, given the
 // contact's forward velocity `vf` now (with the current impulse c.pf applied).
-float rollingImpulse(const Contact& c, float vf) {
-  const float locked = c.pf - vf / c.kf;
-  const float free = c.spin0 - locked * c.r / c.inertia;
-  const float lock = c.brakeLimit / c.inertia;
+float rollingImpulse(const WheelContact& c, float vf) {
+  const float locked = c.pf - vf * c.invKf;
+  const float free = c.spin0 - locked * c.spinPerImpulse;
+  const float lock = c.lockSpin;
   if (std::abs(free) <= lock) return locked;
   const float spinBase = free > lock ? c.spin0 - lock : c.spin0 + lock;
-  return (spinBase * c.r - vf + c.kf * c.pf) / (c.r * c.r / c.inertia + c.kf);
+  return (spinBase * c.r - vf + c.kf * c.pf) * c.invRollMass;
 }
 
 // Shares of `mass` carried by wheels at `pos` (x, z about the centre of mass): as even as possible
@@ -111,15 +98,18 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
   Vec3 w = w0;
 
   const size_t n = b.wheels.size();
-  std::vector<Contact> cs(n);
-  std::vector<Vec3> local(n);
+  std::vector<WheelContact>& cs = I.wheelScratch.contacts;
+  std::vector<Vec3>& local = I.wheelScratch.mounts;
+  std::vector<float>& sprung = I.wheelScratch.sprung;
+  cs.assign(n, WheelContact{});
+  local.resize(n);
   for (size_t i = 0; i < n; ++i) {
     WheelCollider& wc = *b.wheels[i];
     const Transform& wt = wc.transform();
     const Quat relRot = invObj * wt.rotation();
     const Vec3 mountLocal = invObj * (wt.position() - bodyT.position()) + relRot * wc.center();
     local[i] = mountLocal - b.com;
-    Contact& c = cs[i];
+    WheelContact& c = cs[i];
     c.wheel = &wc;
     const Quat wheelRot = bodyRot * relRot;
     c.mount = bodyPos + bodyRot * mountLocal;
@@ -128,11 +118,10 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     c.r = wc.radius();
     c.inertia = 0.5f * wc.mass() * c.r * c.r;
   }
-  std::vector<float> sprung;
   sprungMasses(local, rb.mass(), sprung);
 
   for (size_t i = 0; i < n; ++i) {
-    Contact& c = cs[i];
+    WheelContact& c = cs[i];
     WheelCollider& wc = *c.wheel;
     auto& st = wc.state();
     st.sprungMass = sprung[i];
@@ -184,38 +173,63 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
       }
     }
     c.normalImpulse = jn;
-    c.kf = invMassAlong(body, c.arm, c.fwd);
-    c.ks = invMassAlong(body, c.arm, c.side);
+    // The tyre impulses act along fwd and side at the arm: their lever arms and the turn they give
+    // the body are fixed for the step.
+    c.leverF = glm::cross(c.arm, c.fwd);
+    c.leverS = glm::cross(c.arm, c.side);
+    c.turnF = invInertia(body, c.leverF);
+    c.turnS = invInertia(body, c.leverS);
+    c.kf = invM + glm::dot(c.leverF, c.turnF);
+    c.ks = invM + glm::dot(c.leverS, c.turnS);
+    c.groundF = glm::dot(c.groundVel, c.fwd);
+    c.groundS = glm::dot(c.groundVel, c.side);
+    c.muF = wc.forwardFriction();
+    c.muS = wc.sidewaysFriction();
+    // The divisions of the iterations below, done once.
+    c.invKf = 1 / c.kf;
+    c.invKs = 1 / c.ks;
+    c.invMuF = c.muF > 0 ? 1 / c.muF : 0;
+    c.invMuS = c.muS > 0 ? 1 / c.muS : 0;
+    c.spinPerImpulse = c.r / c.inertia;
+    c.lockSpin = c.brakeLimit / c.inertia;
+    c.invRollMass = 1 / (c.r * c.r / c.inertia + c.kf);
   }
 
-  // Tyres: sequential impulses over all wheels of the body, within each friction ellipse.
+  // Tyres: sequential impulses over all wheels of the body, within each friction ellipse. A sweep
+  // that changes no impulse leaves the state as it found it, so every later sweep would too.
   for (int it = 0; it < kIterations; ++it) {
-    for (Contact& c : cs) {
+    bool changed = false;
+    for (WheelContact& c : cs) {
       if (!c.grounded) continue;
-      const float muF = c.wheel->forwardFriction(), muS = c.wheel->sidewaysFriction();
-      const Vec3 vp = v + glm::cross(w, c.arm) - c.groundVel;
-      float pf = muF > 0 ? rollingImpulse(c, glm::dot(vp, c.fwd)) : 0;
-      float ps = muS > 0 ? c.ps - glm::dot(vp, c.side) / c.ks : 0;
-      const float ef = muF > 0 ? pf / muF : 0, es = muS > 0 ? ps / muS : 0;
+      const float muF = c.muF, muS = c.muS;
+      // Contact velocity over the ground along fwd and side: (v + w x arm - ground) . dir.
+      const float vf = glm::dot(v, c.fwd) + glm::dot(w, c.leverF) - c.groundF;
+      const float vs = glm::dot(v, c.side) + glm::dot(w, c.leverS) - c.groundS;
+      float pf = muF > 0 ? rollingImpulse(c, vf) : 0;
+      float ps = muS > 0 ? c.ps - vs * c.invKs : 0;
+      const float ef = pf * c.invMuF, es = ps * c.invMuS;
       const float e = std::sqrt(ef * ef + es * es);
       if (e > c.normalImpulse) {
         const float k = e > 0 ? c.normalImpulse / e : 0;
         pf *= k;
         ps *= k;
       }
-      const Vec3 j = c.fwd * (pf - c.pf) + c.side * (ps - c.ps);
-      v += j * invM;
-      w += invInertia(body, glm::cross(c.arm, j));
+      const float df = pf - c.pf, ds = ps - c.ps;
+      if (df == 0 && ds == 0) continue;
+      changed = true;
+      v += (c.fwd * df + c.side * ds) * invM;
+      w += c.turnF * df + c.turnS * ds;
       c.pf = pf;
       c.ps = ps;
     }
+    if (!changed) break;
   }
 
   if (!isFinite(v) || !isFinite(w)) return;  // keep the body as it was rather than hold a NaN
   body.setLinearVelocity(toBt(v - g * dt));
   body.setAngularVelocity(toBt(w));
 
-  for (Contact& c : cs) {
+  for (WheelContact& c : cs) {
     auto& st = c.wheel->state();
     st.spin = spinFor(c, c.grounded ? c.pf : 0);
     if (!std::isfinite(st.spin)) st.spin = 0;

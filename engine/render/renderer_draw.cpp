@@ -143,7 +143,8 @@ void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& ca
   glUniform3f(p.loc("u_sunColor"), lights.sunColor.x, lights.sunColor.y, lights.sunColor.z);
   glUniform1f(p.loc("u_sunDisc"), lights.sun ? lights.sunDisc : 0.0f);
   applyMaterial(p, sky, Color::white(), 0);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -268,9 +269,14 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
     case CameraClear::Nothing:
       break;
   }
-  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos, lights);
 
   const Frustum f(viewProj);
+  struct Opaque {
+    float nearest;  // distance from the camera to the nearest point of the bounds
+    float size;
+    MeshRenderer* r;
+  };
+  std::vector<Opaque> opaque;
   std::vector<std::pair<float, MeshRenderer*>> transparent;
   for (MeshRenderer* r : rs) {
     const Bounds b = r->worldBounds();
@@ -279,8 +285,18 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
       transparent.push_back({glm::distance(camPos, b.center()), r});
       continue;
     }
-    drawRenderer(*r, viewProj, camPos, lights, shadow, q);
+    const Vec3 closest = glm::clamp(camPos, b.min, b.max);
+    opaque.push_back({glm::distance(camPos, closest), glm::length(b.extents()), r});
   }
+  // Opaque surfaces near to far, so the depth test rejects hidden fragments before they are
+  // shaded (the software renderer pays for every shaded pixel). Of two equally near, the smaller
+  // goes first: a pavement or lot lies over the ground it shares a plane with.
+  std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    return a.nearest != b.nearest ? a.nearest < b.nearest : a.size < b.size;
+  });
+  for (const Opaque& o : opaque) drawRenderer(*o.r, viewProj, camPos, lights, shadow, q);
+  // The sky last among the opaque, where nothing was drawn (its depth is the far plane).
+  if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos, lights);
   std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
   for (auto& [d, r] : transparent) drawRenderer(*r, viewProj, camPos, lights, shadow, q);
   glBindVertexArray(0);

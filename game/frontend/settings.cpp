@@ -50,6 +50,9 @@ void Settings::start() {
   showSwitch(AmbientSound, store, keys::AmbientSound);
   showSwitch(SunShaft, store, keys::SunShaft);
   showSwitch(ColorEffects, store, keys::ColorEffects);
+  showSwitch(ParkingSensors, store, keys::ParkingSensors);
+  showSwitch(ReversingCamera, store, keys::ReversingCamera);
+  showSwitch(PathArc, store, keys::PathArc);
 
   const int quality = keys::get(store, keys::Quality);
   if (nearestQuality(quality) != quality) keys::set(store, keys::Quality, nearestQuality(quality));
@@ -64,6 +67,9 @@ void Settings::start() {
 void Settings::Set_AmbientSound() { startTask(saveLater(AmbientSound, keys::AmbientSound)); }
 void Settings::Set_SunShaft() { startTask(saveLater(SunShaft, keys::SunShaft)); }
 void Settings::Set_ColorEffects() { startTask(saveLater(ColorEffects, keys::ColorEffects)); }
+void Settings::Set_ParkingSensors() { startTask(saveLater(ParkingSensors, keys::ParkingSensors)); }
+void Settings::Set_ReversingCamera() { startTask(saveLater(ReversingCamera, keys::ReversingCamera)); }
+void Settings::Set_PathArc() { startTask(saveLater(PathArc, keys::PathArc)); }
 
 bp::Task Settings::saveLater(bp::Ref<bp::Toggle> toggle, keys::IntKey key) {
   co_await bp::WaitForSeconds{kSaveDelay};

@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel: three switches (ambient sound, sun shafts, colour grading), the graphics
-// quality and the gameplay resolution. Switches are saved 0.3 s after a flip and take effect in
+// The settings panel: switches (ambient sound, sun shafts, colour grading, and the driving aids:
+// parking sensors, reversing camera, wheel path), the graphics quality and the gameplay
+// resolution. Switches are saved 0.3 s after a flip and take effect in
 // the next scene with a SettingsLoader; the quality level applies at once; the resolution is
 // applied by the chase camera when a level starts.
 //
@@ -25,6 +26,9 @@ class Settings : public bp::Component {
   bp::Ref<bp::Toggle> AmbientSound;
   bp::Ref<bp::Toggle> SunShaft;
   bp::Ref<bp::Toggle> ColorEffects;
+  bp::Ref<bp::Toggle> ParkingSensors;
+  bp::Ref<bp::Toggle> ReversingCamera;
+  bp::Ref<bp::Toggle> PathArc;
   LabelRef resolutionState;
   LabelRef qualityState;
 
@@ -32,6 +36,9 @@ class Settings : public bp::Component {
   void Set_AmbientSound();
   void Set_SunShaft();
   void Set_ColorEffects();
+  void Set_ParkingSensors();
+  void Set_ReversingCamera();
+  void Set_PathArc();
   void SetQualityLevel(int id);
   void SetResolution(int id);
 
@@ -45,11 +52,17 @@ class Settings : public bp::Component {
     t.field("AmbientSound", &Settings::AmbientSound)
         .field("SunShaft", &Settings::SunShaft)
         .field("ColorEffects", &Settings::ColorEffects)
+        .field("ParkingSensors", &Settings::ParkingSensors)
+        .field("ReversingCamera", &Settings::ReversingCamera)
+        .field("PathArc", &Settings::PathArc)
         .field("resolutionState", &Settings::resolutionState)
         .field("qualityState", &Settings::qualityState)
         .op("Set_AmbientSound", &Settings::Set_AmbientSound)
         .op("Set_SunShaft", &Settings::Set_SunShaft)
         .op("Set_ColorEffects", &Settings::Set_ColorEffects)
+        .op("Set_ParkingSensors", &Settings::Set_ParkingSensors)
+        .op("Set_ReversingCamera", &Settings::Set_ReversingCamera)
+        .op("Set_PathArc", &Settings::Set_PathArc)
         .op("SetQualityLevel", &Settings::SetQualityLevel)
         .op("SetResolution", &Settings::SetResolution);
   }

@@ -72,6 +72,11 @@ inline constexpr IntKey Resolution{"Resolution", 0};      // screen height 506, 
 inline constexpr IntKey Controll{"Controll", 0};          // 0 arrows, 1 wheel, 2 neither;
                                                           //   1 after first run
 inline constexpr IntKey NightMode{"NightMode", 0};        // Yes night; anything else day
+// The driving aids' switches (settings panel). These three read as their default when absent,
+// so a player who never opened the settings gets the aids a new car comes with.
+inline constexpr IntKey ParkingSensors{"ParkingSensors", Yes};    // Yes beep and show the strip; No off
+inline constexpr IntKey ReversingCamera{"ReversingCamera", Yes};  // Yes picture in reverse; No off
+inline constexpr IntKey PathArc{"PathArc", No};                   // Yes draw the wheels' path; No off
 
 // ---- Money (both saturate: keys::add) ----
 inline constexpr IntKey Coins{"Coins", 0};  // coin balance; startingScore (1400) at first run

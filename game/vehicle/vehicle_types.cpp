@@ -6,6 +6,8 @@
 #include "game/vehicle/easy_suspension.h"
 #include "game/vehicle/lamp_glow.h"
 #include "game/vehicle/level_loader.h"
+#include "game/vehicle/parking_sensors.h"
+#include "game/vehicle/sensor_strip.h"
 #include "game/vehicle/skid_marks.h"
 #include "game/vehicle/speed_readout.h"
 #include "game/vehicle/steering_wheel.h"
@@ -20,6 +22,8 @@ void registerVehicleTypes(bp::TypeRegistry& types) {
   types.add<SteeringWheel>();
   types.add<ControllSelection>();
   types.add<SkidMarks>();
+  types.add<ParkingSensors>();
+  types.add<SensorStrip>();
   types.add<SpeedReadout>();
   types.add<EasySuspension>();
   types.add<Trailer>();

@@ -1,6 +1,8 @@
 // Collision begin (other collider, object, tag, relative velocity before the solver) and line casts.
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -65,6 +67,89 @@ TEST_F(PhysicsTest, LinecastHitsTheFirstSolidColliderAndSkipsTriggers) {
 
   EXPECT_FALSE(world().linecast({0, 10, 0}, {0, 5, 0}, hit)) << "ends above everything";
   EXPECT_EQ(hit.collider, nullptr);
+}
+
+TEST_F(PhysicsTest, LinecastsLookThroughTheBodiesTheyAreToldToIgnore) {
+  // A cart with two boxes (one compound), a trailer body behind it and a wall behind that: from
+  // inside the cart, looking back (a ray starting inside a box does not see that box), the roof
+  // is seen first, then the trailer, then the wall once both bodies are ignored.
+  load(sceneJson({R"({"name": "Cart", "position": [0, 1, 0], "components": [
+                      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 2]}],
+                      "children": [{"name": "Roof", "position": [0, 0, -1.5], "components": [
+                                   {"type": "BoxCollider", "size": [2, 1, 1]}]}]})",
+                  R"({"name": "Towed", "position": [0, 1, -4], "components": [
+                      {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 1, 2]}]})",
+                  R"({"name": "Mist", "position": [0, 1, -6], "components": [
+                      {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 1]}]})",
+                  R"({"name": "Wall", "position": [0, 1, -8], "components": [{"type": "BoxCollider", "size": [4, 2, 1]}]})"}));
+  const Rigidbody* cart = object("Cart").getComponent<Rigidbody>();
+  const Rigidbody* towed = object("Towed").getComponent<Rigidbody>();
+  const std::array<LineSegment, 3> rays{LineSegment{{0, 1, 0}, {0, 1, -20}},      // back through everything
+                                        LineSegment{{0, 1, 0}, {0, 1, -5}},       // stops short of the wall
+                                        LineSegment{{0, 1, 0}, {0, 1, 0}}};       // no length
+  std::array<RaycastHit, 3> hits;
+  struct Case {
+    std::vector<const Rigidbody*> ignore;
+    const char* first;  // what the long ray meets
+    float distance;
+  };
+  for (const Case& c : {Case{{}, "Roof", 1.0f}, Case{{cart}, "Towed", 3.0f}, Case{{cart, towed}, "Wall", 7.5f}}) {
+    const int found = world().linecasts(rays, hits, c.ignore);
+    ASSERT_NE(hits[0].collider, nullptr) << c.first;
+    EXPECT_EQ(hits[0].collider->gameObject().name(), c.first);
+    if (c.distance > 0) {
+      EXPECT_NEAR(hits[0].distance, c.distance, 1e-3f) << c.first;
+    }
+    EXPECT_TRUE(std::isinf(hits[2].distance));
+    EXPECT_EQ(hits[2].collider, nullptr);
+    const bool shortHits = c.ignore.size() < 2;
+    EXPECT_EQ(hits[1].collider != nullptr, shortHits) << c.first;
+    EXPECT_EQ(found, shortHits ? 2 : 1) << c.first;
+  }
+}
+
+// A wheel-length cast onto a thin wide slab (a 15 cm pavement on the ground) meets its top face
+// with an upward normal, never its underside and never the ground beneath it.
+TEST_F(PhysicsTest, ShortCastsMeetTheTopOfAThinSlabAndTheRightChildOfABody) {
+  load(sceneJson({roadJson(),
+                  R"({"name": "Pavement", "position": [-35, 0.075, -23], "components": [
+                      {"type": "BoxCollider", "size": [110, 0.15, 14]}]})",
+                  R"({"name": "Tilted", "position": [-6, 1, 0], "rotation": [0, 0, 30], "components": [
+                      {"type": "BoxCollider", "size": [2, 0.2, 2]}]})",
+                  R"({"name": "Cart", "position": [6, 1, 0], "components": [{"type": "Rigidbody", "isKinematic": true}],
+                      "children": [{"name": "Bed", "components": [{"type": "BoxCollider", "size": [2, 0.2, 2]}]},
+                                   {"name": "Cab", "position": [0, 0.6, 0.5], "components": [
+                                       {"type": "BoxCollider", "size": [1, 1, 1]}]}]})"}));
+  struct Case {
+    Vec3 from, to;
+    const char* collider;
+    float y;  // of the hit
+    Vec3 normal;
+  };
+  const float s30 = std::sin(glm::radians(30.0f)), c30 = std::cos(glm::radians(30.0f));
+  const Case cases[] = {
+      {{-35, 0.8f, -23}, {-35, -0.01f, -23}, "Pavement", 0.15f, {0, 1, 0}},
+      // A wheel of a leaning car 5 cm inside the slab's edge, 2.5 m from its end.
+      {{17.5217f, 0.6579f, -16.048f}, {17.5218f, -0.1487f, -16.0494f}, "Pavement", 0.15f, {0, 1, 0}},
+      {{17.7169f, 0.6811f, -16.1203f}, {17.7178f, -0.1254f, -16.1268f}, "Pavement", 0.15f, {0, 1, 0}},
+      {{3, 0.7f, -15.9f}, {3, -0.1f, -15.9f}, "Road", 0.0f, {0, 1, 0}},  // just beside it
+      {{-6, 2, 0}, {-6, 0, 0}, "Tilted", 1 + 0.1f / c30, {-s30, c30, 0}},
+      {{6, 2, 0}, {6, 0, 0}, "Bed", 1.1f, {0, 1, 0}},
+      {{6, 2.5f, 0.5f}, {6, 0.5f, 0.5f}, "Cab", 2.1f, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collider);
+    RaycastHit hit;
+    ASSERT_TRUE(world().linecast(c.from, c.to, hit));
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->gameObject().name(), c.collider);
+    EXPECT_NEAR(hit.point.y, c.y, 1e-3f);
+    EXPECT_NEAR(hit.distance, glm::length(c.to - c.from) * (c.from.y - c.y) / (c.from.y - c.to.y), 1e-3f);
+    EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-3f);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(world().linecast({-35, 0.1f, -23}, {-35, -0.05f, -23}, hit) && hit.collider->gameObject().name() == "Road")
+      << "a cast from inside the slab does not reach the ground";
 }
 
 TEST_F(PhysicsTest, LinecastSeesAStaticColliderMovedByGameCode) {

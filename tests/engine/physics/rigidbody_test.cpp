@@ -24,6 +24,35 @@ TEST_F(PhysicsTest, BodyFallsAndComesToRestOnABox) {
   EXPECT_LT(glm::length(get<Rigidbody>("Crate").velocity()), 0.05f);
 }
 
+// Resting bodies and static colliders are left alone by the step, yet a trigger keeps seeing the
+// sleeping body and moving the shelf from game code wakes it.
+TEST_F(PhysicsTest, ABodyAsleepOnAShelfStaysInItsTriggerAndFallsWhenTheShelfMoves) {
+  load(sceneJson({kGround,
+                  R"({"name": "Shelf", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]})",
+                  R"({"name": "Crate", "position": [0, 2.6, 0],
+                      "components": [{"type": "Rigidbody", "mass": 2}, {"type": "BoxCollider"}]})",
+                  R"({"name": "Zone", "position": [0, 2.6, 0], "components": [
+                      {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "EventRecorder"}]})"}));
+  seconds(4);
+  auto& crate = get<Rigidbody>("Crate");
+  ASSERT_TRUE(crate.isSleeping());
+  auto& zone = get<EventRecorder>("Zone");
+  const int stays = zone.count("stay:Crate");
+  steps(10);
+  EXPECT_EQ(zone.count("stay:Crate"), stays + 10) << "one stay a step while it sleeps";
+  EXPECT_EQ(zone.count("exit:Crate"), 0);
+  EXPECT_NEAR(object("Crate").transform().position().y, 2.6f, 0.03f);
+
+  object("Shelf").transform().setPosition({30, 2, 0});
+  seconds(1);
+  EXPECT_FALSE(crate.isSleeping());
+  EXPECT_LT(object("Crate").transform().position().y, 1.0f) << "fell once the shelf was gone";
+  EXPECT_EQ(zone.count("exit:Crate"), 1);
+  RaycastHit hit;
+  ASSERT_TRUE(world().linecast({30, 5, 0}, {30, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Shelf") << "queries see the shelf where it went";
+}
+
 TEST_F(PhysicsTest, KinematicBodyStaysWhereGravityWouldMoveIt) {
   load(sceneJson({R"({"name": "Lift", "position": [0, 5, 0],
       "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]})"}));

@@ -1,0 +1,114 @@
+// The settings panel of the real "MainMenu" scene, worked by scripted taps: it opens showing the
+// stored choices (the nearest offered one for a value out of range), its switches save 0.3 s
+// after a flip and its buttons store and show the choice.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/screen.h"
+#include "engine/store/store.h"
+#include "engine/ui/script_player.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "tests/support/test_engine.h"
+
+namespace bp::test {
+namespace {
+
+constexpr const char* kContent = "Menu/SettingPanel/Box/Content/";
+
+class SettingsPanel : public ::testing::Test {
+ protected:
+  void open() {
+    ASSERT_TRUE(e->scenes().loadNow("MainMenu").ok);
+    run("at 2 tap Menu/Setting\n", 4);
+    ASSERT_TRUE(e->scene().findByPath("Menu/SettingPanel")->activeInHierarchy());
+  }
+  // Feeds `text` (script lines at absolute frames) and runs until frame `until` has run.
+  void run(const std::string& text, uint64_t until) {
+    std::string error;
+    ASSERT_TRUE(e->service<ScriptPlayer>()->load(text, "panel", e->types(), error)) << error;
+    while (e->time().frameCount() <= until) e->frame(1.0 / 60.0);
+    ASSERT_FALSE(e->service<ScriptPlayer>()->failed()) << "a scripted tap found nothing to tap";
+  }
+  std::string label(const std::string& row) {
+    return e->scene().findByPath(kContent + row + "/State")->getComponent<Text>()->text;
+  }
+  bool on(const std::string& name) { return e->scene().findByPath(kContent + name)->getComponent<Toggle>()->isOn(); }
+  std::unique_ptr<Engine> e = makeEngine();
+  Store& store() { return storeOf(*e); }
+};
+
+TEST_F(SettingsPanel, OpensWithTheStoredChoicesAndTheNearestForValuesOutOfRange) {
+  struct Case {
+    int quality, resolution;
+    const char *qualityShown, *resolutionShown;
+    int resolutionStored;
+  };
+  const Case cases[] = {{0, 0, "Fastest", "720P", 720},     {3, 506, "Good", "506", 506},
+                        {5, 1080, "Fantastic", "1080P", 1080}, {9, 4000, "Fantastic", "1080P", 1080},
+                        {-7, 300, "Fastest", "506", 506},    {2, 800, "Good", "720P", 720}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.quality) + " " + std::to_string(c.resolution));
+    e = makeEngine();
+    Store& s = store();
+    s.setInt("Quality", c.quality);
+    if (c.resolution) s.setInt("Resolution", c.resolution);
+    s.setInt("FirstRun", 3);      // past the first-run defaults, which switch the sound on
+    s.setInt("AmbientSound", 1);  // not 3: off
+    s.setInt("SunShaft", 3);
+    open();
+    EXPECT_EQ(label("Quality"), c.qualityShown);
+    EXPECT_EQ(label("Resolution"), c.resolutionShown);
+    EXPECT_EQ(s.getInt("Resolution"), c.resolutionStored);
+    EXPECT_FALSE(on("Ambient"));
+    EXPECT_TRUE(on("SunShaft"));
+    EXPECT_FALSE(on("ColorEffects"));
+  }
+}
+
+TEST_F(SettingsPanel, TappedSwitchesAreSavedAfterTheDelayAndButtonsStoreTheirChoice) {
+  store().setInt("AmbientSound", 3);
+  open();
+  run(std::string("at 10 tap ") + kContent + "ColorEffects\n" + "at 12 tap " + kContent + "Ambient\n" +
+          "at 14 tap " + kContent + "Quality/Good\n" + "at 16 tap " + kContent + "Resolution/506\n",
+      20);
+  EXPECT_FALSE(store().hasKey("ColorEffects")) << "not before 0.3 s";
+  EXPECT_EQ(store().getInt("Quality"), 3);
+  EXPECT_EQ(e->screen().qualityLevel, 3);
+  EXPECT_EQ(label("Quality"), "Good");
+  EXPECT_EQ(store().getInt("Resolution"), 506);
+  EXPECT_EQ(label("Resolution"), "506");
+  run("", 40);
+  EXPECT_EQ(store().getInt("ColorEffects"), 3);
+  EXPECT_EQ(store().getInt("AmbientSound"), 0);
+  EXPECT_FALSE(store().hasKey("SunShaft")) << "an untouched switch is not written";
+  run("at 41 tap Menu/SettingPanel/Box/Close\n", 44);
+  EXPECT_FALSE(e->scene().findByPath("Menu/SettingPanel")->activeSelf());
+}
+
+TEST_F(SettingsPanel, DrivingAidSwitchesShowTheirDefaultsWhenAbsentAndSaveFlips) {
+  // Sensors and reversing camera come on, the wheel path off; a stored value wins.
+  struct Case {
+    const char* name;
+    int stored;  // -1: absent
+    bool shown;
+    int afterTap;
+  };
+  const Case cases[] = {{"ParkingSensors", -1, true, 0},  {"ReversingCamera", -1, true, 0},
+                        {"PathArc", -1, false, 3},        {"ParkingSensors", 0, false, 3},
+                        {"ReversingCamera", 0, false, 3}, {"PathArc", 3, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
+    e = makeEngine();
+    if (c.stored >= 0) store().setInt(c.name, c.stored);
+    open();
+    EXPECT_EQ(on(c.name), c.shown);
+    run(std::string("at 10 tap ") + kContent + c.name + "\n", 40);
+    EXPECT_EQ(store().getInt(c.name, -1), c.afterTap);
+  }
+}
+
+}  // namespace
+}  // namespace bp::test
