@@ -40,9 +40,7 @@ bp::Task ShowMe::begin() {
   route_ = routeObject ? routeObject->getComponent<ShowMeRoute>() : nullptr;
   bp::SceneObject* managerObject = engine().findWithTag("Manager");
   manager_ = managerObject ? managerObject->getComponent<ParkingLevel>() : nullptr;
-  level_ = engine().scenes().activeSceneName();
-  if (managerObject && managerObject->transform().parent())
-    level_ += "/" + managerObject->transform().parent()->gameObject().name();
+  level_ = currentLevelName(engine());
   showObject(PauseButton, route_ && manager_);
   const bool asked = pending_;
   pending_ = false;
