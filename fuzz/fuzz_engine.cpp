@@ -1,6 +1,10 @@
 #include "fuzz/fuzz_engine.h"
 
+#include <unistd.h>
+
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "app/runtime.h"
 
@@ -15,6 +19,27 @@ Engine& engine() {
     return createEngine(rc);
   }();
   return *e;
+}
+
+namespace {
+struct Folder {
+  std::filesystem::path path;
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
+const std::filesystem::path& scratchFolder() {
+  static const Folder dir{[] {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    auto d = base / ("baypark-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }()};
+  return dir.path;
 }
 
 }  // namespace bp::fuzz

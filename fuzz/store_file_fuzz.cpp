@@ -1,8 +1,6 @@
 // Store files: any bytes where the store file should be. It opens, takes a change, flushes and
 // reads back what it flushed.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,36 +9,14 @@
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
-
-namespace {
-
-struct Folder {
-  std::filesystem::path path;
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-const std::filesystem::path& folder() {
-  static const Folder dir{[] {
-    // Memory-backed where there is such a folder: every flush syncs, and a disk would make that slow.
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-    auto d = base / ("baypark-fuzz-store-" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }()};
-  return dir.path;
-}
-
-}  // namespace
+#include "fuzz/fuzz_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::filesystem::path& folder = bp::fuzz::scratchFolder();
   std::error_code ec;
-  std::filesystem::remove_all(folder(), ec);
-  std::filesystem::create_directories(folder(), ec);
-  const auto file = folder() / "save.db";
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
+  const auto file = folder / "save.db";
   {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

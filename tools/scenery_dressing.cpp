@@ -59,7 +59,7 @@ Json clouds(const std::string& name, const Json& f, bool night) {
 
 Json policeCar(const std::string& name, const std::string& path, const Json& f) {
   Json o = object(name, f.at(1), 0, f.at(2), f.at(3));
-  o["model"] = "models/vehicles/parked_sedan.glb";
+  o["model"] = "models/world/police_car.glb";
   o["components"] = Json::array({{{"type", "BoxCollider"}, {"center", vec3(0, 0.7, 0)}, {"size", vec3(1.8, 1.4, 4.4)}},
                                  {{"type", "RedBlue"}, {"_Red", path + "/LightBar/Red"}, {"_Blue", path + "/LightBar/Blue"}}});
   // One lamp of the bar: a lit block and its glow facing the camera.

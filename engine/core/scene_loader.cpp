@@ -68,7 +68,9 @@ struct Builder {
       FieldCodec<bool>::read(desc["enabled"], on, ctx);
       ref.setEnabled(on);
     }
+    const size_t drawn = caps.drawnBefore(*info, ref, ctx);
     fillFields(ref, *info, desc);
+    caps.drawn(*info, ref, drawn, ctx);
     ctx.component.clear();
   }
 
@@ -90,7 +92,9 @@ struct Builder {
         if (!c) ctx.fail("'" + path + "' has no " + type + " to override");
         ctx.component = type;
         if (!fields.is_object()) ctx.fail("override fields must be an object");
+        const size_t drawn = caps.drawnBefore(*info, *c, ctx);
         fillFields(*c, *info, fields);
+        caps.drawn(*info, *c, drawn, ctx);
         if (fields.contains("enabled")) {
           bool on = true;
           FieldCodec<bool>::read(fields["enabled"], on, ctx);
@@ -166,8 +170,10 @@ struct Builder {
       FieldCodec<std::string>::read(desc["model"], model, ctx);
       const auto& builder = ctx.engine.types().modelBuilder();
       if (!builder) ctx.fail("models are not available (no renderer registered)");
+      caps.beforeModel(ctx);
+      const size_t drawn = builder(o, model);
+      caps.modelDrawn(model, drawn, ctx);
       ctx.field.clear();
-      builder(o, model);
     }
     if (desc.contains("components")) {
       if (!desc["components"].is_array()) ctx.fail("\"components\" must be a list");

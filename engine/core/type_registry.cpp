@@ -50,4 +50,8 @@ void TypeRegistry::setLoadRole(std::string_view name, TypeInfo::LoadRole role) {
   if (auto it = types_.find(name); it != types_.end()) it->second.loadRole = role;
 }
 
+void TypeRegistry::setVertexCounter(std::string_view name, std::function<size_t(Component&)> count) {
+  if (auto it = types_.find(name); it != types_.end()) it->second.vertices = std::move(count);
+}
+
 }  // namespace bp

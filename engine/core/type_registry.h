@@ -76,6 +76,9 @@ struct TypeInfo {
 
   std::string name;
   LoadRole loadRole = LoadRole::None;
+  // The vertices a component of this type draws, for the scene's vertex cap (the renderer sets
+  // it; core knows nothing of meshes).
+  std::function<size_t(Component&)> vertices;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -167,10 +170,13 @@ class TypeRegistry {
   std::vector<std::string> names() const;
   // Marks a registered type for the scene caps.
   void setLoadRole(std::string_view name, TypeInfo::LoadRole role);
+  // Tells the scene caps how many vertices a component of the registered type `name` draws.
+  void setVertexCounter(std::string_view name, std::function<size_t(Component&)> count);
 
   // Builds the objects of a model asset under an object whose scene description has a "model"
-  // key (the renderer provides it; core knows nothing of model files).
-  using ModelBuilder = std::function<void(SceneObject& object, const std::string& model)>;
+  // key (the renderer provides it; core knows nothing of model files). Returns the vertices the
+  // built objects draw.
+  using ModelBuilder = std::function<size_t(SceneObject& object, const std::string& model)>;
   void setModelBuilder(ModelBuilder b) { modelBuilder_ = std::move(b); }
   const ModelBuilder& modelBuilder() const { return modelBuilder_; }
 

@@ -144,6 +144,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderSlot>> colliders;
   std::vector<std::unique_ptr<physics_detail::BodySlot>> bodies;
   std::vector<WheelCollider*> wheels;
+  // Rebuilt when the structure changes: triggers riding on bodies, and colliders on no body with
+  // their transforms.
+  std::vector<physics_detail::ColliderSlot*> ridingColliders;
+  std::vector<std::pair<const Transform*, physics_detail::ColliderSlot*>> staticColliders;
   uint32_t nextId = 1;
   bool structureDirty = true;
   std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;

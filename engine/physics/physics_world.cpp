@@ -261,6 +261,15 @@ void resolve(Impl& I) {
       rebuildColliderObject(I, cs);
     }
   }
+  // The colliders with an object of their own, in the lists the step walks: stamps of the static
+  // ones side by side, so that finding the few that moved touches little memory.
+  I.ridingColliders.clear();
+  I.staticColliders.clear();
+  for (auto& up : I.colliders) {
+    if (up->inCompound) continue;
+    if (up->body) I.ridingColliders.push_back(up.get());
+    else I.staticColliders.emplace_back(&up->collider->transform(), up.get());
+  }
 }
 
 // Game code moved transforms: static and kinematic things follow, dynamic bodies teleport.
@@ -300,16 +309,16 @@ void syncFromTransforms(Impl& I, float dt) {
       b.body->setAngularVelocity(ang);
     }
   }
-  for (auto& up : I.colliders) {
-    ColliderSlot& cs = *up;
+  for (ColliderSlot* cs : I.ridingColliders) {
+    if (!cs->object || !cs->inWorld) continue;
+    cs->object->setWorldTransform(colliderPose(*cs));
+    I.world.updateSingleAabb(cs->object.get());
+  }
+  for (const auto& [transform, slot] : I.staticColliders) {
+    if (transform->changeStamp() == slot->seenStamp) continue;
+    ColliderSlot& cs = *slot;
     if (!cs.object || !cs.inWorld) continue;
-    if (cs.body) {
-      cs.object->setWorldTransform(colliderPose(cs));
-      I.world.updateSingleAabb(cs.object.get());
-      continue;
-    }
-    const Transform& ct = cs.collider->transform();
-    if (ct.changeStamp() == cs.seenStamp) continue;
+    const Transform& ct = *transform;
     if (ct.lossyScale() != cs.builtScale) {
       rebuildColliderObject(I, cs);
     } else {

@@ -41,6 +41,14 @@ void MeshRenderer::buildFromParts() {
   mesh_.ptr = std::move(merged);
 }
 
+size_t MeshRenderer::vertexCount() {
+  if (mesh_) return mesh_->positions.size();
+  size_t n = 0;
+  for (const MeshPart& p : parts_)
+    if (auto part = engine().assets().load<Mesh>(p.mesh)) n += part->positions.size();
+  return n;
+}
+
 Material& MeshRenderer::material() {
   if (!ownMaterial_) {
     auto copy = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();

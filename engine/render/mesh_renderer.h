@@ -54,6 +54,8 @@ class MeshRenderer : public Component {
   bool isVisible() const { return visible_; }
   // Axis-aligned bounds in world space.
   Bounds worldBounds();
+  // The vertices it draws, without merging its parts (for the scene's vertex cap).
+  size_t vertexCount();
 
   static void describe(TypeBuilder& t);
 

@@ -14,13 +14,16 @@ namespace bp {
 
 namespace {
 
-void addRenderer(SceneObject& o, const ModelPrimitive& p) {
+// Returns the vertices it draws.
+size_t addRenderer(SceneObject& o, const ModelPrimitive& p) {
   auto& r = o.addComponent<MeshRenderer>();
   r.setMesh(p.mesh);
   r.setSharedMaterial(p.material);
+  return p.mesh ? p.mesh->positions.size() : 0;
 }
 
-void buildNode(const Model& model, int index, SceneObject& parent) {
+size_t buildNode(const Model& model, int index, SceneObject& parent) {
+  size_t vertices = 0;
   const ModelNode& node = model.nodes[static_cast<size_t>(index)];
   SceneObject& o = parent.scene().createObject(node.name, &parent, /*live=*/false);
   o.transform().setLocalPosition(node.position);
@@ -32,7 +35,7 @@ void buildNode(const Model& model, int index, SceneObject& parent) {
     // One primitive: the node draws it. Several (one per material): a child object each,
     // named after its material, or "Primitive<i>" where that name is missing or taken.
     if (mesh.primitives.size() == 1) {
-      addRenderer(o, mesh.primitives[0]);
+      vertices += addRenderer(o, mesh.primitives[0]);
     } else {
       std::vector<std::string> used;
       for (size_t i = 0; i < mesh.primitives.size(); ++i) {
@@ -41,11 +44,12 @@ void buildNode(const Model& model, int index, SceneObject& parent) {
         if (name.empty() || name.find('/') != std::string::npos || std::find(used.begin(), used.end(), name) != used.end())
           name = "Primitive" + std::to_string(i);
         used.push_back(name);
-        addRenderer(parent.scene().createObject(name, &o, /*live=*/false), p);
+        vertices += addRenderer(parent.scene().createObject(name, &o, /*live=*/false), p);
       }
     }
   }
-  for (int c : node.children) buildNode(model, c, o);
+  for (int c : node.children) vertices += buildNode(model, c, o);
+  return vertices;
 }
 
 std::string stem(const std::string& name) {
@@ -73,8 +77,10 @@ std::shared_ptr<Model> fallbackModel(const std::string& name) {
   return m;
 }
 
-void buildModelObjects(const Model& model, SceneObject& parent) {
-  for (int r : model.roots) buildNode(model, r, parent);
+size_t buildModelObjects(const Model& model, SceneObject& parent) {
+  size_t vertices = 0;
+  for (int r : model.roots) vertices += buildNode(model, r, parent);
+  return vertices;
 }
 
 void registerModelAssets(Assets& assets) {
@@ -91,9 +97,9 @@ void registerModelAssets(Assets& assets) {
 }
 
 void registerModelBuilder(TypeRegistry& types) {
-  types.setModelBuilder([](SceneObject& object, const std::string& name) {
+  types.setModelBuilder([](SceneObject& object, const std::string& name) -> size_t {
     auto model = object.engine().assets().load<Model>(name);
-    if (model) buildModelObjects(*model, object);
+    return model ? buildModelObjects(*model, object) : 0;
   });
 }
 

@@ -85,8 +85,8 @@ std::shared_ptr<Model> readGltf(const std::string& name, std::string_view bytes,
 std::shared_ptr<Model> fallbackModel(const std::string& name);
 
 // Builds the model's node tree as children of `parent` (not yet live: the scene loader brings
-// the whole tree to life).
-void buildModelObjects(const Model& model, SceneObject& parent);
+// the whole tree to life). Returns the vertices the built renderers draw.
+size_t buildModelObjects(const Model& model, SceneObject& parent);
 
 // Registers the model loader (logs and gives the stand-in for a bad file).
 void registerModelAssets(Assets& assets);

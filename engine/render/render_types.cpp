@@ -16,6 +16,7 @@ void registerRenderTypes(TypeRegistry& types) {
   types.add<Camera>();
   types.add<Light>();
   types.add<MeshRenderer>();
+  types.setVertexCounter("MeshRenderer", [](Component& c) { return static_cast<MeshRenderer&>(c).vertexCount(); });
   types.add<TrailRenderer>();
   types.add<RenderSettings>();
   types.add<Animation>();

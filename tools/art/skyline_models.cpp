@@ -135,6 +135,29 @@ void cloudRing(const std::string& dir, bool night) {
   m.save(dir + (night ? "/cloud_ring_night.glb" : "/cloud_ring.glb"));
 }
 
+// A parked police saloon, 1.8 x 4.4 m and 1.41 m to the roof, where the scene puts its light bar:
+// white with a dark band, three materials, so it costs three draws where a full parked car
+// model costs thirty.
+void policeCar(const std::string& dir) {
+  Model m;
+  const int white = m.addMaterial(paint("PoliceWhite", "#F2F4F6", 0.35f));
+  const int dark = m.addMaterial(matte("Trim", "#1C2433", 0.6f));
+  const int glass = m.addMaterial(paint("Windows", "#202A36", 0.1f));
+  MeshBuilder b;
+  b.box(white, vec3(0, 0.56f, 0), vec3(1.78f, 0.6f, 4.3f));          // body
+  b.box(white, vec3(0, 0.9f, 1.45f), vec3(1.7f, 0.1f, 1.3f));        // bonnet
+  b.box(white, vec3(0, 0.9f, -1.7f), vec3(1.7f, 0.1f, 0.9f));        // boot lid
+  b.box(glass, vec3(0, 1.12f, -0.15f), vec3(1.62f, 0.46f, 2.3f));    // cabin glass
+  b.box(white, vec3(0, 1.38f, -0.2f), vec3(1.5f, 0.06f, 1.9f));      // roof
+  b.box(dark, vec3(0, 0.62f, 0.1f), vec3(1.8f, 0.16f, 3.4f));        // the band along the sides
+  b.box(dark, vec3(0, 0.4f, 2.17f), vec3(1.8f, 0.2f, 0.12f));        // bumpers
+  b.box(dark, vec3(0, 0.4f, -2.17f), vec3(1.8f, 0.2f, 0.12f));
+  for (float x : {-0.8f, 0.8f})
+    for (float z : {-1.35f, 1.35f}) b.cylinder(dark, trs(vec3(x, 0.33f, z), vec3(0, 0, 90), vec3(0.66f, 0.22f, 0.66f)), 12);
+  m.addNode("PoliceCar", b);
+  m.save(dir + "/police_car.glb");
+}
+
 // The shaft under a street lamp's head: an open cone 6.8 m tall, 0.3 m across at the lamp and
 // 2.4 m at the ground, its origin at the top. v runs 1 at the lamp to 0 at the ground.
 void lightShaftMesh(const std::string& dir) {
@@ -203,6 +226,7 @@ void makeSkylineModels(const std::string& modelsDir, const std::string& meshesDi
   craneJib(world);
   windTurbine(world);
   windRotor(world);
+  policeCar(world);
   cloudRing(world, false);
   cloudRing(world, true);
   lightShaftMesh(meshesDir);
