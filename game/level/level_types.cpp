@@ -11,6 +11,7 @@
 #include "game/level/parking_level.h"
 #include "game/level/pause_men.h"
 #include "game/level/prop_variant.h"
+#include "game/level/replay_player.h"
 #include "game/level/replay_recorder.h"
 #include "game/level/show_me.h"
 #include "game/level/success.h"
@@ -41,4 +42,5 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<ShowMe>();
   types.add<ReplayRecorder>();
   types.add<GhostCar>();
+  types.add<ReplayPlayer>();
 }

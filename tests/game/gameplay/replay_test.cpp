@@ -18,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/level/ghost_car.h"
 #include "game/level/replay_format.h"
+#include "game/level/replay_player.h"
 #include "game/level/replay_recorder.h"
 #include "game/level/show_me.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
@@ -261,6 +262,47 @@ TEST(Ghost, NoneWhenSwitchedOffOrTheFileIsNotTheLevels) {
     EXPECT_EQ(ghostOf(*e), nullptr) << c.what;
     EXPECT_EQ(e->scene().find("Ghost"), nullptr) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayOfTheWin, PlaysPausesScrubsAndChangesSpeedThenGivesThePanelBack) {
+  WonLevel w = winLevelOne();
+  Engine& e = *w.e;
+  bp::test::step(e, 60, kDt);
+  ReplayPlayer* player = e.scene().find("GameController")->getComponent<ReplayPlayer>();
+  ASSERT_NE(player, nullptr);
+  const Replay& attempt = recorder(e)->attempt();
+  SceneObject* vehicle = e.findWithTag("Player");
+  const Vec3 parked = vehicle->transform().position();
+  ASSERT_TRUE(e.scene().findByPath("HUD/WinPanel")->activeSelf());
+  player->Open();
+  EXPECT_TRUE(e.scene().findByPath("HUD/ReplayBar")->activeSelf());
+  EXPECT_FALSE(e.scene().findByPath("HUD/WinPanel")->activeSelf());
+  EXPECT_LT(glm::distance(vehicle->transform().position(), attempt.frames.front().vehicle.position), 1e-3f);
+  // One second of real time at normal speed, then two at double speed (one second of frames).
+  bp::test::step(e, 60, kDt);
+  EXPECT_NEAR(player->playhead(), 1.0f, 0.05f);
+  EXPECT_LT(glm::distance(vehicle->transform().position(), attempt.at(player->playhead()).vehicle.position), 1e-3f);
+  player->Faster();
+  bp::test::step(e, 30, kDt);
+  EXPECT_NEAR(player->playhead(), 2.0f, 0.05f);
+  player->Slower();
+  bp::test::step(e, 60, kDt);
+  EXPECT_NEAR(player->playhead(), 2.5f, 0.05f);
+  // Paused, it stands still; the scrub bar jumps anywhere.
+  player->PlayPause();
+  bp::test::step(e, 30, kDt);
+  EXPECT_NEAR(player->playhead(), 2.5f, 0.05f);
+  player->ScrubTo(0.5f);
+  EXPECT_NEAR(player->playhead(), attempt.duration() / 2, 1e-3f);
+  EXPECT_LT(glm::distance(vehicle->transform().position(), attempt.at(attempt.duration() / 2).vehicle.position), 1e-3f);
+  player->Close();
+  EXPECT_TRUE(e.scene().findByPath("HUD/WinPanel")->activeSelf());
+  EXPECT_FALSE(e.scene().findByPath("HUD/ReplayBar")->activeSelf());
+  EXPECT_LT(glm::distance(vehicle->transform().position(), parked), 0.05f);
 }
 
 }  // namespace
