@@ -1,5 +1,7 @@
 // The "GamePlay" scene: one frame headless (game logic and physics), one frame rendered offscreen
-// at 1280 x 720, and entering the scene including the reload its chase camera asks for. The bus
+// at 1280 x 720, and entering the scene including the reload its chase camera asks for; the
+// driving aids' share: the parking sensors and the wheel path per frame headless, and a frame at
+// quality 3 with and without the reversing camera's picture. The bus
 // levels ("MainLevel", "MainLevelNight"): a frame headless, a frame rendered by day and by night
 // (the lit lamps and head lights), and entering the scene.
 
@@ -18,6 +20,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
+#include "game/level/path_arc.h"
+#include "game/vehicle/car_input.h"
+#include "game/vehicle/parking_sensors.h"
 
 namespace {
 
@@ -128,6 +133,44 @@ void BM_GamePlayFrameRenderedQuality(benchmark::State& state) {
   renderFrames(state, *e);
 }
 BENCHMARK(BM_GamePlayFrameRenderedQuality)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The parking sensors' casts and beeps and the wheel path's prediction and mesh, once each, as a
+// frame runs them (the wheel path switched on), in level 1 (18: a level with more around).
+void BM_DriveAidsPerFrame(benchmark::State& state) {
+  bp::RuntimeConfig rc;
+  rc.echoLog = false;
+  rc.render = false;
+  auto e = bp::createEngine(rc);
+  bp::Store& store = bp::storeOf(*e);
+  store.setInt("Currentlevel", static_cast<int>(state.range(0)));
+  store.setInt("car", 0);
+  store.setInt("Loaded", 3);
+  store.setInt("PathArc", 3);
+  e->scenes().loadNow("GamePlay");
+  for (int i = 0; i < 60; ++i) e->frame(1.0 / 60.0);
+  auto* sensors = e->scene().findComponent<ParkingSensors>();
+  auto* arc = e->scene().findComponent<PathArc>();
+  if (!sensors || !arc || !sensors->sensing() || !arc->showing()) {
+    state.SkipWithError("the driving aids are not running");
+    return;
+  }
+  for (auto _ : state) {
+    sensors->update();
+    arc->lateUpdate();
+  }
+}
+BENCHMARK(BM_DriveAidsPerFrame)->Arg(1)->Arg(18)->Unit(benchmark::kMicrosecond);
+
+// A frame at quality 3 with the reverse gear in, the reversing camera's picture off (0) or on (1).
+void BM_ReversingCameraRendered(benchmark::State& state) {
+  auto e = gamePlayEngine(true, 1);
+  bp::storeOf(*e).setInt("ReversingCamera", state.range(0) ? 3 : 0);
+  e->screen().setQualityLevel(3);
+  if (auto* input = e->scene().findComponent<CarInput>()) input->ToggleReverse();
+  for (int i = 0; i < 3; ++i) e->frame(1.0 / 60.0);
+  renderFrames(state, *e);
+}
+BENCHMARK(BM_ReversingCameraRendered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From the request to the reloaded copy running: the first copy asks for the reload ("Loaded"
 // absent), the second goes on.

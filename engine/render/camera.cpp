@@ -17,7 +17,8 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspectRatio) const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+  const Mat4 p = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+  return mirrored ? glm::scale(Mat4(1), Vec3(-1, 1, 1)) * p : p;
 }
 
 Vec3 Camera::worldToViewportPoint(const Vec3& world, float aspectRatio) const {
@@ -42,7 +43,8 @@ void Camera::describe(TypeBuilder& t) {
       .field("depth", &Camera::depth)
       .field("clearFlags", &Camera::clearFlags)
       .field("backgroundColor", &Camera::backgroundColor)
-      .field("rect", &Camera::rect);
+      .field("rect", &Camera::rect)
+      .field("mirrored", &Camera::mirrored);
 }
 
 }  // namespace bp

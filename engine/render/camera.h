@@ -30,6 +30,9 @@ class Camera : public Component {
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   Vec4 rect{0, 0, 1, 1};  // viewport x, y, width, height in 0..1 from the bottom-left
+  // The picture reversed left to right, as in a mirror (a reversing camera shows the driver's
+  // left on the left). The projection carries it, so worldToViewportPoint agrees with the picture.
+  bool mirrored = false;
 
   // The aspect ratio used for a viewport of `pixelW` x `pixelH`.
   float aspectFor(int pixelW, int pixelH) const;

@@ -252,6 +252,8 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
   glEnable(GL_SCISSOR_TEST);
   const Mat4 viewProj = cam.projectionMatrix(cam.aspectFor(w, h)) * cam.viewMatrix();
   const Vec3 camPos = cam.transform().position();
+  // A mirrored picture turns every triangle's winding round on the screen.
+  if (cam.mirrored) glFrontFace(GL_CCW);
 
   Material* sky = lights.sky;
   glDepthMask(GL_TRUE);
@@ -302,6 +304,7 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  if (cam.mirrored) glFrontFace(GL_CW);
   runEffects(cam, Vec4(x, y, w, h));
   glDisable(GL_SCISSOR_TEST);
 }

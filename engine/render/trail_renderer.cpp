@@ -1,11 +1,13 @@
 #include "engine/render/trail_renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/ribbon.h"
 
 namespace bp {
 
@@ -77,29 +79,12 @@ void TrailRenderer::build() {
   m.colors.clear();
   m.indices.clear();
   const float now = engine().time().time();
-  const size_t n = points_.size();
-  float along = 0;
-  for (size_t i = 0; i < n && n >= 2; ++i) {
-    const Point& pt = points_[i];
-    const Vec3 ahead = points_[std::min(i + 1, n - 1)].position - points_[i > 0 ? i - 1 : 0].position;
-    Vec3 side = glm::cross(pt.normal, ahead);
-    const float sl = glm::length(side);
-    side = sl > 1e-6f ? side / sl * (width * 0.5f) : Vec3(width * 0.5f, 0, 0);
-    const Vec3 centre = pt.position + pt.normal * lift;
-    if (i > 0) along += glm::distance(points_[i - 1].position, pt.position);
-    // The colour is the material's; the vertices carry only the fade.
-    const Color c(1, 1, 1, color.a * strengthAt(now - pt.born));
-    for (int s : {-1, 1}) {
-      m.positions.push_back(centre + side * static_cast<float>(s));
-      m.normals.push_back(pt.normal);
-      m.uvs.push_back(Vec2(s < 0 ? 0.0f : 1.0f, along / std::max(width, 1e-3f)));
-      m.colors.push_back(c);
-    }
-    if (i > 0) {
-      const auto b = static_cast<uint32_t>(2 * (i - 1));
-      m.indices.insert(m.indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
-    }
-  }
+  std::vector<RibbonPoint> pts;
+  pts.reserve(points_.size());
+  // The colour is the material's; the vertices carry only the fade.
+  for (const Point& pt : points_)
+    pts.push_back({pt.position + pt.normal * lift, pt.normal, Color(1, 1, 1, color.a * strengthAt(now - pt.born))});
+  appendRibbon(m, pts, width);
   m.recalculateBounds();
   ++m.version;
 }

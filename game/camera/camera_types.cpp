@@ -4,6 +4,8 @@
 #include "game/camera/change_cam.h"
 #include "game/camera/drag_camera.h"
 #include "game/camera/garage_camera.h"
+#include "game/camera/guide_lines.h"
+#include "game/camera/reversing_camera.h"
 #include "game/camera/rotation.h"
 #include "game/camera/smooth_follow.h"
 
@@ -15,4 +17,6 @@ void registerCameraTypes(bp::TypeRegistry& types) {
   types.add<Rotation>();
   types.add<GarageCamera>();
   types.add<DragCamera>();
+  types.add<ReversingCamera>();
+  types.add<GuideLines>();
 }

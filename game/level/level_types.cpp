@@ -9,6 +9,7 @@
 #include "game/level/ghost_car.h"
 #include "game/level/helper.h"
 #include "game/level/parking_level.h"
+#include "game/level/path_arc.h"
 #include "game/level/pause_men.h"
 #include "game/level/prop_variant.h"
 #include "game/level/replay_player.h"
@@ -22,6 +23,7 @@
 void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<ParkingManager>();
   types.add<ParkingCity>();
+  types.add<PathArc>();
   types.add<TriggerFrontBack>();
   types.add<ParkingTrigger>();
   types.add<CollisionItem>();

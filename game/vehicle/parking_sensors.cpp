@@ -93,6 +93,7 @@ void ParkingSensors::update() {
     return;
   }
   sensing_ = true;
+  refreshGround(*car_, shape_);
   sense();
   // The bumper that beeps: the gear says it when a driver's input is in play, else the motion.
   const CarInput* input = nullptr;

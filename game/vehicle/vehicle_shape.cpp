@@ -40,6 +40,7 @@ VehicleShape measureVehicle(CarController& car) {
     bp::WheelCollider* w = car.Wheel_Colliders.size() > static_cast<size_t>(i) ? car.Wheel_Colliders[i].get() : nullptr;
     if (!w) return v;
     local[i] = t.inverseTransformPoint(w->transform().position());
+    v.wheels[static_cast<size_t>(i)] = bp::Vec2(local[i].x, local[i].z);
     bp::Vec3 centre;
     bp::Quat turn;
     w->getWorldPose(centre, turn);
@@ -87,4 +88,18 @@ VehicleShape measureVehicle(CarController& car) {
     break;
   }
   return v;
+}
+
+void refreshGround(CarController& car, VehicleShape& shape) {
+  const bp::Transform& t = car.transform();
+  float sum = 0;
+  int n = 0;
+  for (const auto& w : car.Wheel_Colliders) {
+    bp::WheelHit hit;
+    if (w && w->getGroundHit(hit)) {
+      sum += t.inverseTransformPoint(hit.point).y;
+      ++n;
+    }
+  }
+  if (n > 0) shape.groundY = sum / static_cast<float>(n);
 }

@@ -6,6 +6,8 @@
 // Lengths are metres in the vehicle's own frame at rest: x right, z forward, y up from the
 // object's origin.
 
+#include <array>
+
 #include "engine/core/math.h"
 
 namespace bp {
@@ -38,6 +40,8 @@ struct VehicleShape {
   float frontAxleZ = 0;
   float rearAxleZ = 0;
   float track = 0;       // between the front wheels' centres
+  // Where each wheel collider meets the ground, (x, z): front left, front right, rear left, rear right.
+  std::array<bp::Vec2, 4> wheels{};
   float wheelbase() const { return frontAxleZ - rearAxleZ; }
   float groundY = 0;     // the lowest wheel's bottom when measured, vehicle frame
   BodyBox box;
@@ -47,3 +51,6 @@ struct VehicleShape {
 
 // Measures the vehicle the controller drives (and the trailer hitched to its body, if any).
 VehicleShape measureVehicle(CarController& car);
+// Moves groundY to where the wheels touch the ground now (their mean, in the vehicle's frame);
+// unchanged while none does. A vehicle measured as it spawns still hangs on its springs.
+void refreshGround(CarController& car, VehicleShape& shape);
