@@ -55,6 +55,7 @@ void Engine::forEachRunnable(ComponentHook hook, F&& f) {
 }
 
 void Engine::trackEnabled(Component& c, bool enabled) {
+  ++componentsVersion_;
   c.scene().trackHooks(c, enabled);
   if (enabled_.size() <= c.typeSlot()) enabled_.resize(c.typeSlot() + 1);
   auto& list = enabled_[c.typeSlot()];

@@ -30,6 +30,7 @@
 // 1/3 s. While the application is paused (pushPause) no game time passes and only objects that
 // run while paused (an overlay) are updated; rendering goes on.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,8 +139,13 @@ class Engine {
     return slot < enabled_.size() ? enabled_[slot] : none;
   }
 
+  // Changes whenever a component is added, removed, enabled or disabled: a subsystem that keeps a
+  // list derived from components rebuilds it only then.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
+
   // --- internals used by objects, components and the scene manager ---
   void trackEnabled(Component& c, bool enabled);
+  void componentsChanged() { ++componentsVersion_; }
   void queueStart(Component& c);
   bool mayRun(const Component& c) const;
   void replaceActiveScene(std::unique_ptr<Scene> scene);
@@ -179,6 +185,7 @@ class Engine {
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::uint64_t componentsVersion_ = 0;
   int pauseCount_ = 0;
   bool quit_ = false;
 };

@@ -21,23 +21,30 @@ class HookList {
     auto operator<=>(const Key&) const = default;
   };
 
-  void insert(Key key, Component* c) {
+  // `object` is the component's object (only read ahead of the calls, never through).
+  void insert(Key key, Component* c, const void* object) {
     ++version_;
     if (entries_.empty() || entries_.back().key < key) {
-      entries_.push_back({key, c});  // the usual case: the newest object
+      entries_.push_back({key, c, object});  // the usual case: the newest object
       return;
     }
-    entries_.insert(lowerBound(key), {key, c});
+    entries_.insert(lowerBound(key), {key, c, object});
   }
+  // Leaves a hole, closed once holes are half the list: a scene torn down from the front would
+  // otherwise move the whole rest of the list for every component.
   void erase(Key key, Component* c) {
     ++version_;
     for (auto it = lowerBound(key); it != entries_.end() && it->key == key; ++it)
       if (it->c == c) {
-        entries_.erase(it);
+        it->c = nullptr;
+        if (++holes_ > 16 && holes_ * 2 > entries_.size()) {
+          std::erase_if(entries_, [](const Entry& x) { return !x.c; });
+          holes_ = 0;
+        }
         return;
       }
   }
-  size_t size() const { return entries_.size(); }
+  size_t size() const { return entries_.size() - holes_; }
 
   // Calls f for each component in order. A call may add or remove entries: the walk goes on after
   // the key it last visited, so a component enabled further on is still reached this time, as it
@@ -45,7 +52,18 @@ class HookList {
   template <class F>
   void forEach(F&& f) {
     for (size_t i = 0; i < entries_.size();) {
+      // Large scenes do not fit the cache: ask for a component and its object a few calls early.
+      // An object's flags and transform span its first few cache lines.
+      if (i + kAhead < entries_.size()) {
+        const Entry& a = entries_[i + kAhead];
+        __builtin_prefetch(a.c);
+        for (int line = 1; line <= 5; ++line) __builtin_prefetch(static_cast<const char*>(a.object) + 64 * line);
+      }
       const Entry e = entries_[i];
+      if (!e.c) {
+        ++i;
+        continue;
+      }
       const std::uint64_t before = version_;
       f(*e.c);
       if (version_ == before)
@@ -58,9 +76,11 @@ class HookList {
   }
 
  private:
+  static constexpr size_t kAhead = 8;
   struct Entry {
     Key key;
     Component* c;
+    const void* object;
   };
   std::vector<Entry>::iterator lowerBound(const Key& key) {
     return std::lower_bound(entries_.begin(), entries_.end(), key,
@@ -69,6 +89,7 @@ class HookList {
 
   std::vector<Entry> entries_;
   std::uint64_t version_ = 0;
+  size_t holes_ = 0;
 };
 
 }  // namespace bp

@@ -86,7 +86,7 @@ void Scene::trackHooks(Component& c, bool enabled) {
   for (ComponentHook h : {kHookFixedUpdate, kHookUpdate, kHookLateUpdate}) {
     if (!(c.hooks() & h)) continue;
     if (enabled)
-      hooked(h).insert(key, &c);
+      hooked(h).insert(key, &c, &c.gameObject());
     else
       hooked(h).erase(key, &c);
   }

@@ -73,6 +73,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
   c->setOwner(*this);
   c->setPlace(nextComponentOrder_++, typeSlot(typeid(*c)));
   componentHooks_ |= c->hooks();
+  engine().componentsChanged();
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (activeInHierarchy()) ref.activate();
@@ -92,6 +93,7 @@ void SceneObject::removeComponent(Component& c) {
                     components_.end());
   componentHooks_ = 0;
   for (auto& p : components_) componentHooks_ |= p->hooks();
+  engine().componentsChanged();
 }
 
 void SceneObject::teardown() {

@@ -167,9 +167,24 @@ void Renderer::Impl::syncTargets() {
   if (resized || targetLevel < 0 || (levelChanged && s.applyExpensiveQualityChanges)) buildTargets(s.qualityLevel);
 }
 
-void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights) {
+void Renderer::Impl::collectCameras(std::vector<Camera*>& cams) {
   for (Component* c : engine.enabledOfType<Camera>())
     if (!c->destroyPending()) cams.push_back(static_cast<Camera*>(c));
+}
+
+void Renderer::Impl::collectListeners(std::vector<MeshRenderer*>& rs) {
+  if (listenersVersion != engine.componentsVersion()) {
+    listenersVersion = engine.componentsVersion();
+    listeners.clear();
+    for (Component* c : engine.enabledOfType<MeshRenderer>())
+      if (c->gameObject().componentHooks() & kHookVisibility) listeners.push_back(static_cast<MeshRenderer*>(c));
+  }
+  for (MeshRenderer* r : listeners)
+    if (!r->destroyPending() && r->mesh()) rs.push_back(r);
+}
+
+void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights) {
+  collectCameras(cams);
   for (Component* c : engine.enabledOfType<MeshRenderer>())
     if (auto* r = static_cast<MeshRenderer*>(c); !c->destroyPending() && r->mesh()) rs.push_back(r);
   for (Component* c : engine.enabledOfType<Light>()) {
@@ -274,10 +289,16 @@ void Renderer::render(Engine& e) {
   Impl& m = *impl_;
   std::vector<Camera*> cams;
   std::vector<MeshRenderer*> rs;
+  if (!m.gpu) {
+    // Nothing is drawn: only renderers whose object has a visibility hook need the view test.
+    m.collectCameras(cams);
+    m.collectListeners(rs);
+    m.updateVisibility(cams, rs);
+    return;
+  }
   FrameLights lights;
   m.collect(cams, rs, lights);
   m.updateVisibility(cams, rs);
-  if (!m.gpu) return;
 
   m.syncTargets();
   m.stats.cameras = static_cast<int>(cams.size());

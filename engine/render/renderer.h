@@ -3,7 +3,8 @@
 // sends the visibility hooks, runs each camera's image effects, and draws the UI's overlay on
 // top. It needs a current GL ES 3.0 context (the platform makes one: a window or an offscreen
 // EGL surface) unless it is made without one (`gpu` false), in which case it only works out
-// visibility, so that headless runs see the same became-visible/invisible events.
+// visibility, so that headless runs see the same became-visible/invisible events: only for
+// renderers whose object has a component with a visibility hook (no one else would notice).
 //
 // Everything is drawn into the renderer's own frame buffer of Screen size; present() copies it to
 // a window, readPixels() and saveScreenshot() read it back.

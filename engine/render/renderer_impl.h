@@ -68,6 +68,10 @@ struct Renderer::Impl {
   int targetLevel = -1;  // the level whose expensive settings the targets were built for
   int frameCount = 0;
   std::vector<Ref<MeshRenderer>> visible;  // renderers seen last frame
+  // Without a GPU: the enabled renderers whose object has a visibility hook, as of the engine's
+  // components version `listenersVersion`.
+  std::vector<MeshRenderer*> listeners;
+  std::uint64_t listenersVersion = ~std::uint64_t(0);
 
   void init();
   void release();
@@ -77,6 +81,8 @@ struct Renderer::Impl {
   void freeEffectTarget(RenderTexture& rt);
 
   void collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights);
+  void collectCameras(std::vector<Camera*>& cams);
+  void collectListeners(std::vector<MeshRenderer*>& rs);
   void updateVisibility(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs);
   ShadowState shadowPass(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs,
                          const FrameLights& lights, const QualityLevel& q);

@@ -43,11 +43,17 @@ bool insideQuad(const std::array<Vec3, 4>& q, Vec2 p) {
 
 Vec2 RectTransform::parentSize() const { return parentFrame(*this).size; }
 
-Vec2 RectTransform::size() const { return (anchorMax_ - anchorMin_) * parentSize() + sizeDelta_; }
+Vec2 RectTransform::size() const { return sizeIn(parentSize()); }
+
+namespace {
+Vec2 referenceIn(Vec2 parentSize, Vec2 parentRectMin, Vec2 aMin, Vec2 aMax, Vec2 piv) {
+  return parentRectMin + parentSize * (aMin + (aMax - aMin) * piv);
+}
+}  // namespace
 
 Vec2 RectTransform::reference(Vec2 aMin, Vec2 aMax, Vec2 piv) const {
   const ParentFrame f = parentFrame(*this);
-  return f.rectMin + f.size * (aMin + (aMax - aMin) * piv);
+  return referenceIn(f.size, f.rectMin, aMin, aMax, piv);
 }
 
 Vec2 RectTransform::reference() const { return reference(anchorMin_, anchorMax_, pivot_); }
@@ -100,7 +106,12 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
 bool RectTransform::contains(Vec2 p) const { return insideQuad(worldCorners(), p); }
 
 void RectTransform::syncLayout() {
-  const Vec2 ref = reference();
+  const ParentFrame f = parentFrame(*this);
+  syncLayout(f.size, f.rectMin);
+}
+
+void RectTransform::syncLayout(Vec2 parentSize, Vec2 parentRectMin) {
+  const Vec2 ref = referenceIn(parentSize, parentRectMin, anchorMin_, anchorMax_, pivot_);
   if (!placed_) {
     lastReference_ = ref;
     placed_ = true;

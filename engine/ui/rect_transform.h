@@ -66,6 +66,11 @@ class RectTransform : public Component, public PassiveUi {
   // --- UiSystem ---
   // Follows a change of the reference point (the parent resized).
   void syncLayout();
+  // The same, given the parent's size and rectangle minimum (UiSystem lays trees out top-down
+  // and hands each element its parent's frame instead of having it ask every ancestor again).
+  void syncLayout(Vec2 parentSize, Vec2 parentRectMin);
+  // The size this rectangle has in a parent of `parentSize`.
+  Vec2 sizeIn(Vec2 parentSize) const { return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_; }
 
   void awake() override;
   static void describe(TypeBuilder& t);

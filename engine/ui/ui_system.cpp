@@ -22,26 +22,38 @@ UiSystem::~UiSystem() {
 }
 
 namespace {
-void visit(SceneObject& o, std::vector<Graphic*>& out) {
+// The rectangle a child is laid out in: its parent's size and rectangle minimum.
+struct Frame {
+  Vec2 size{0, 0};
+  Vec2 rectMin{0, 0};
+};
+
+// Top-down: each element gets its parent's frame, so a tree costs one size per element.
+void visit(SceneObject& o, const Frame& parent, std::vector<Graphic*>& out) {
   if (!o.activeInHierarchy() || o.destroyPending()) return;
-  if (auto* rt = o.getComponent<RectTransform>()) rt->syncLayout();
-  for (auto* s : o.getComponents<Selectable>()) s->refreshTint();
-  for (auto* g : o.getComponents<Graphic>())
-    if (g->enabled()) out.push_back(g);
-  // Copied: layout never changes the tree, but keep the walk independent of it.
-  const auto children = o.transform().children();
-  for (Transform* c : children) visit(c->gameObject(), out);
+  Frame frame;  // a parent without a RectTransform is a zero-sized point at its origin
+  if (auto* rt = o.getComponent<RectTransform>()) {
+    rt->syncLayout(parent.size, parent.rectMin);
+    const Vec2 size = rt->sizeIn(parent.size);
+    frame = {size, -rt->pivot() * size};
+  } else if (auto* c = o.getComponent<Canvas>(); c && !o.transform().parent()) {
+    frame = {c->size(), {0, 0}};
+  }
+  for (auto& c : o.components())
+    if (auto* s = componentAs<Selectable>(c.get()); s && !c->destroyPending()) s->refreshTint();
+  for (auto& c : o.components())
+    if (auto* g = componentAs<Graphic>(c.get()); g && !c->destroyPending() && g->enabled()) out.push_back(g);
+  // Index loop: layout never changes the tree, but keep the walk safe if it did.
+  const auto& children = o.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) visit(children[i]->gameObject(), frame, out);
 }
 }  // namespace
 
-std::vector<Graphic*> UiSystem::collect(Engine& engine) {
-  struct Root {
-    SceneObject* object;
-    int order;
-  };
+void UiSystem::collect(Engine& engine, std::vector<Graphic*>& out) {
   // The UI trees are root objects with an enabled Canvas or RectTransform (a canvas below
   // another is ignored); the enabled-component lists spare a walk over every object.
-  std::vector<Root> roots;
+  std::vector<Root>& roots = roots_;
+  roots.clear();
   auto add = [&](SceneObject* r) {
     if (r->transform().parent() || r->destroyPending()) return;
     for (const Root& x : roots)
@@ -55,15 +67,17 @@ std::vector<Graphic*> UiSystem::collect(Engine& engine) {
   for (Component* c : engine.enabledOfType<RectTransform>())
     if (!c->gameObject().transform().parent()) add(&c->gameObject());
   std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
-  std::vector<Graphic*> out;
-  for (auto& r : roots) visit(*r.object, out);
-  return out;
+  out.clear();
+  const Screen& s = engine.screen();
+  const Frame screen{Vec2(static_cast<float>(s.width), static_cast<float>(s.height)), {0, 0}};
+  for (auto& r : roots) visit(*r.object, screen, out);
 }
 
-void UiSystem::layout(Engine& engine) { collect(engine); }
+void UiSystem::layout(Engine& engine) { collect(engine, scratch_); }
 
 std::vector<Graphic*> UiSystem::raycastAll(Vec2 p) {
-  auto order = collect(engine_);
+  std::vector<Graphic*> order;
+  collect(engine_, order);
   std::vector<Graphic*> hits;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Graphic* g = *it;
@@ -164,9 +178,13 @@ void UiSystem::dispatchPointerEvents(Engine& engine) {
 }
 
 void UiSystem::render(Engine& engine) {
-  const auto order = collect(engine);
+  if (!sink_ && !keepOverlay_) {
+    layout(engine);
+    return;
+  }
+  collect(engine, scratch_);
   overlay_.clear();
-  for (Graphic* g : order)
+  for (Graphic* g : scratch_)
     if (g->drawColor().a > 0) g->draw(overlay_);
   if (sink_) sink_(overlay_);
 }

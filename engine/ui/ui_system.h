@@ -11,7 +11,8 @@
 //    Every enabled component of the element gets the hook.
 //  - render (frame step 7, after the 3D renderer): builds the Overlay draw list (canvases in
 //    sortingOrder, then scene order; parents before children) and hands it to the overlay sink.
-//    Without a sink (headless runs, tests) the list is simply kept, so it can be inspected.
+//    Without a sink (headless runs) nothing is drawn, so the list is built only when asked for
+//    (keepOverlay: tests that inspect it); the layout is still brought up to date.
 
 #include <functional>
 #include <map>
@@ -40,8 +41,9 @@ class UiSystem : public Subsystem {
   // The renderer registers itself here: it gets the frame's draw list from render().
   using OverlaySink = std::function<void(const Overlay&)>;
   void setOverlaySink(OverlaySink sink) { sink_ = std::move(sink); }
-  // The draw list built by the last render().
+  // The draw list built by the last render(), when there is a sink or keepOverlay is on.
   const Overlay& overlay() const { return overlay_; }
+  void keepOverlay(bool on) { keepOverlay_ = on; }
 
   // Graphics that take pointer hits at a screen point, topmost first.
   std::vector<Graphic*> raycastAll(Vec2 screenPoint);
@@ -65,14 +67,23 @@ class UiSystem : public Subsystem {
     Vec2 pressPosition{0, 0};
     bool dragging = false;
   };
-  std::vector<Graphic*> collect(Engine& engine);
+  // Lays the UI trees out and lists their enabled graphics in drawing order into `out`.
+  void collect(Engine& engine, std::vector<Graphic*>& out);
   void send(Engine& engine, SceneObject* target, Hook hook, const PointerEvent& e);
 
   Engine& engine_;
   FontCache fonts_;
   Overlay overlay_;
   OverlaySink sink_;
+  bool keepOverlay_ = false;
   std::map<int, PointerState> pointers_;
+  // Reused from frame to frame.
+  std::vector<Graphic*> scratch_;
+  struct Root {
+    SceneObject* object;
+    int order;
+  };
+  std::vector<Root> roots_;
 };
 
 }  // namespace bp

@@ -56,6 +56,7 @@ struct UiTest : ::testing::Test {
   UiTest() {
     engine->types().add<Recorder>();
     calls().clear();
+    ui.keepOverlay(true);  // these tests read the draw list
   }
   void load(const std::string& json) { loadScene(*engine, json); }
   RectTransform& rect(const std::string& path) {

@@ -143,6 +143,7 @@ TEST(ReversingCamera, GuideLinesBendWithTheSteeringAndMarkTheDistances) {
   for (const Case& c : {Case{"left", -1}, Case{"straight", 0}, Case{"right", 1}}) {
     SCOPED_TRACE(c.name);
     Reversing r;
+    r.e->service<UiSystem>()->keepOverlay(true);  // the draw list is read below
     r.input().ToggleReverse();
     if (c.steer != 0) r.input().Steer(c.steer < 0);
     bp::test::step(*r.e, 20);
