@@ -120,8 +120,11 @@ std::unique_ptr<StoreDatabase> StoreDatabase::openWith(const std::string& name, 
   // Everything is read and checked before anything is written, so a file that is set aside is
   // set aside exactly as it was found.
   std::string text;
-  if ((rc = db->queryText("PRAGMA quick_check", text)) != SQLITE_OK) return failWith(rc);
-  if (text != "ok") return fail(SQLITE_CORRUPT, Status::Damaged, "quick_check: " + text);
+  // The full check: the quick one passes keys out of order, and a write to such a file lands
+  // beside the old row instead of over it (the next start reads the old value). A store is a few
+  // pages, so it costs nothing.
+  if ((rc = db->queryText("PRAGMA integrity_check", text)) != SQLITE_OK) return failWith(rc);
+  if (text != "ok") return fail(SQLITE_CORRUPT, Status::Damaged, "integrity_check: " + text);
   std::string tables, ours;
   if ((rc = db->queryText("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK ||
       (rc = db->queryText("SELECT count(*) FROM sqlite_master WHERE name = 'store' AND type = 'table'", ours)) !=

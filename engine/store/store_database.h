@@ -44,7 +44,7 @@ class StoreDatabase {
   };
   using RowFn = std::function<void(std::string_view key, const StoreValue& value)>;
 
-  // Opens or creates the file, switches to WAL with synchronous=FULL, runs quick_check, creates
+  // Opens or creates the file, switches to WAL with synchronous=FULL, runs integrity_check, creates
   // the table and reads every row into `row`. Returns null (with `outcome` saying why) on failure;
   // rows already passed to `row` before a failure are then to be thrown away. A symbolic link is
   // not followed: it is refused as damaged.

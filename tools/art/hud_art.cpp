@@ -81,6 +81,42 @@ void camera(const std::string& dir) {
   r.savePng(dir + "/camera.png");
 }
 
+// The orbit view's switch: a car seen from above inside a circular arrow. The lit copy (a green
+// plate) is the switch's checkmark, laid over the dark one while the finger can turn the camera.
+void orbit(const std::string& path, bool on) {
+  Raster r(144, 128);
+  if (on)
+    plate(r, roundPlate(r, 6, 26), hex("#3DB87C", 0.95f), hex("#1D6E48", 0.95f));
+  else
+    plate(r, roundPlate(r, 6, 26));
+  const vec2 c(72, 64);
+  const float radius = 40, halfWidth = 4.5f;
+  auto at = [&](float degrees, float dist) {
+    const float a = glm::radians(degrees);
+    return c + dist * vec2(std::cos(a), std::sin(a));
+  };
+  // Clockwise on screen: the arc runs round from the end of the gap to the arrowhead at its start.
+  const float head = -112, gapEnd = -58;
+  r.fill(sdf::subtract(sdf::ring(c, radius, halfWidth),
+                       sdf::polygon({c, at(head, 80), at(gapEnd, 80)})),
+         kGlyph);
+  const vec2 tangent(-std::sin(glm::radians(head)), std::cos(glm::radians(head)));
+  r.fill(sdf::polygon(
+             {at(head, radius - 12), at(head, radius + 12), at(head, radius) + tangent * 18.0f}),
+         kGlyph);
+  // The car, nose up, its windows cut in the plate's colour.
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      r.fill(sdf::roundedRect(c + vec2(sx * 12, sy * 12), vec2(3.5f, 5.5f), 2), kGlyph);
+  r.fill(sdf::roundedRect(c, vec2(11, 21), 7), kGlyph);
+  const vec4 glass = on ? hex("#1D6E48") : hex("#1E2A36");
+  r.fill(sdf::polygon({c + vec2(-8, -3), c + vec2(-6, -10), c + vec2(6, -10), c + vec2(8, -3)}),
+         glass);
+  r.fill(sdf::polygon({c + vec2(-7, 15), c + vec2(-6, 10), c + vec2(6, 10), c + vec2(7, 15)}),
+         glass);
+  r.savePng(path);
+}
+
 void guide(const std::string& dir) {
   Raster r(176, 128);
   plate(r, roundPlate(r, 6, 26));
@@ -186,6 +222,8 @@ void makeHudArt(const std::string& dir) {
   pedal(dir + "/brake.png", 224, 176, hex("#F0554A"), 4);
   steeringWheel(dir);
   camera(dir);
+  orbit(dir + "/orbit.png", false);
+  orbit(dir + "/orbit_on.png", true);
   guide(dir);
   pause(dir);
   handbrake(dir);

@@ -1,5 +1,5 @@
 #pragma once
-// The HUD's pictures: pedals, arrows, the steering wheel, the camera, guide, pause and handbrake
+// The HUD's pictures: pedals, arrows, the steering wheel, the camera, orbit, guide, pause and handbrake
 // buttons, the drive and reverse gear badges, stars and the rounded panel (drawn nine-sliced).
 
 #include <string>

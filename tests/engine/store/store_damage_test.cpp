@@ -64,6 +64,22 @@ TEST_F(StoreDamageTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          writeRealStore(file);
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
        }},
+      {"keys out of order (a check of the pages alone passes it, and writes then go astray)",
+       [](const std::filesystem::path& file) {
+         {
+           Log quiet;
+           quiet.setEcho(false);
+           auto store = Store::open(file, quiet);
+           store->setInt("KeyA", 1);
+           store->setInt("KeyB", 2);
+         }
+         std::string bytes = readBytes(file);
+         const auto a = bytes.find("KeyA"), b = bytes.find("KeyB");
+         ASSERT_NE(a, std::string::npos);
+         ASSERT_NE(b, std::string::npos);
+         std::swap(bytes[a + 3], bytes[b + 3]);
+         writeBytes(file, bytes);
+       }},
       {"database header then garbage",
        [](const std::filesystem::path& file) {
          std::string bytes("SQLite format 3\0", 16);

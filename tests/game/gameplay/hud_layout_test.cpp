@@ -69,8 +69,8 @@ TEST_P(HudLayout, EveryControlIsOnScreenAndClearOfTheOthers) {
   const std::vector<std::string> paths = {
       "HUD/Controls/Accelerator", "HUD/Controls/Brake", "HUD/Controls/Arrows/Left", "HUD/Controls/Arrows/Right",
       "HUD/Controls/Wheel/SteeringWheel", "HUD/Controls/Reverse", "HUD/Controls/Camera", "HUD/Controls/Guide",
-      "HUD/Controls/Pause", "HUD/Controls/Handbrake", "HUD/Clock/Back", "HUD/Status/Caption", "HUD/Status/Hits",
-      "HUD/VehicleName/Car0"};
+      "HUD/Controls/Pause", "HUD/Controls/Handbrake", "HUD/OrbitDrag", "HUD/Clock/Back", "HUD/Status/Caption",
+      "HUD/Status/Hits", "HUD/VehicleName/Car0"};
   std::vector<Box> boxes;
   for (const std::string& p : paths) boxes.push_back(boxOf(*e, p));
   const float w = float(a.width), h = float(a.height);
