@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   // A desktop keeps the device's shared storage (number-plate pictures) beside the saved state.
   rc.sharedStorage = dataDir / "shared";
   rc.gameFiles = dataDir / "files";
+  rc.shaderCacheDir = dataDir / "shader-cache";
   rc.logFile = o.logFile;
   rc.devMode = o.dev;
   rc.noAds = o.noAds;

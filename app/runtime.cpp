@@ -40,11 +40,27 @@ std::filesystem::path defaultDataDir() {
 
 namespace {
 
+// Mesa keeps the shaders it compiled in a disk cache and finds them there on the next run, which
+// saves most of a start's compile time; it is pointed under the game's data dir before the
+// driver loads. A path set from outside wins.
+void useShaderCache(const RuntimeConfig& config, Log& log) {
+  if (!config.shaderCacheDir) return;
+  if (const char* set = std::getenv("MESA_SHADER_CACHE_DIR"); set && *set) return;
+  std::error_code ec;
+  std::filesystem::create_directories(*config.shaderCacheDir, ec);
+  if (ec) {
+    log.write("renderer: no shader cache (" + ec.message() + ")");
+    return;
+  }
+  setenv("MESA_SHADER_CACHE_DIR", config.shaderCacheDir->c_str(), 0);
+}
+
 // The SDL window when there is a display (and one is wanted), otherwise the headless backend,
 // drawing offscreen when a GPU is wanted and EGL can make a context.
 Platform& addPlatform(Engine& engine, const RuntimeConfig& config) {
   Log& log = engine.log();
   std::string error;
+  if (config.render) useShaderCache(config, log);
   if (config.render && !config.offscreen) {
     WindowConfig wc;
     wc.width = config.width;

@@ -34,6 +34,9 @@ struct RuntimeConfig {
   bool offscreen = true;
   int width = 1280, height = 720;  // a window of 0 x 0 is full screen
   bool vsync = true;
+  // Where the GL driver may keep compiled shaders between runs (Mesa's disk cache, unless
+  // MESA_SHADER_CACHE_DIR is set already); nullopt: the driver's own default.
+  std::optional<std::filesystem::path> shaderCacheDir;
 };
 
 // The source tree's assets/ and the build's generated assets (or $BAYPARK_ASSETS and

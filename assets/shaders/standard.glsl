@@ -3,13 +3,21 @@
 // G), a normal map, emission; the sun with its shadow map, up to 8 point or spot lights, ambient
 // light and reflections from the sky; tone mapped and written as sRGB.
 #pragma multi_compile UNLIT ALPHA_TEST EMISSION_MAP METALLIC_MAP NORMAL_MAP
+#pragma multi_compile SHADOWS SOFT_SHADOWS INSTANCED
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#ifdef INSTANCED
+// Renderers drawn together: each instance's pose and tint.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
+layout(location = 11) in vec4 a_tint;
+#else
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+#endif
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform vec4 _MainTex_ST;
@@ -17,14 +25,24 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef SHADOWS
 out vec4 v_shadow;
+#endif
 void main() {
+#ifdef INSTANCED
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_normal = normalize(a_normalMatrix * a_normal);
+  v_color = a_color * a_tint;
+#else
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
   v_normal = normalize(u_normalMatrix * a_normal);
-  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   v_color = a_color;
+#endif
+  v_world = world.xyz;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifdef SHADOWS
   v_shadow = u_shadowMatrix * world;
+#endif
   gl_Position = u_viewProj * world;
 }
 #endif
@@ -33,7 +51,9 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef SHADOWS
 in vec4 v_shadow;
+#endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform float _Metallic;
@@ -61,7 +81,6 @@ uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
-uniform float u_shadowSoft;
 uniform float u_shadowTexel;
 uniform int u_lightCount;
 uniform vec4 u_lightPos[8];
@@ -79,19 +98,25 @@ vec3 toneMap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
+// The renderer picks the variant: SHADOWS where the object receives the sun's shadow, with
+// SOFT_SHADOWS (3 x 3 filtered) at the levels that ask for it. A branch on a uniform would not
+// save the taps on a software rasteriser, which runs both sides of it.
 float sunShadow() {
-  if (u_shadowStrength <= 0.0) return 1.0;
+#ifdef SHADOWS
   vec3 p = v_shadow.xyz / v_shadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SOFT_SHADOWS
   float lit = 0.0;
-  if (u_shadowSoft > 0.5) {
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z));
-    lit /= 9.0;
-  } else {
-    lit = texture(u_shadowMap, p);
-  }
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z));
+  lit /= 9.0;
+#else
+  float lit = texture(u_shadowMap, p);
+#endif
   return mix(1.0, lit, u_shadowStrength);
+#else
+  return 1.0;
+#endif
 }
 
 // The sky seen along `d` (linear), as the sky shader draws it, dimmed below the horizon.
@@ -111,7 +136,8 @@ vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diffuse, vec3 f0, float a
   float d = nh * nh * (a2 - 1.0) + 1.0;
   float D = a2 / (PI * d * d);
   float vis = 0.25 / ((nl * (1.0 - k) + k) * (nv * (1.0 - k) + k));
-  vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+  float fv = 1.0 - vh, fv2 = fv * fv;
+  vec3 F = f0 + (1.0 - f0) * (fv2 * fv2 * fv);
   return (diffuse * (1.0 - F) + PI * D * vis * F) * radiance * nl;
 }
 

@@ -4,12 +4,23 @@
 
 namespace bp::builtin_shaders {
 
+// With INSTANCED, casters of one mesh drawn together (the instance layout of the lit shader).
 inline constexpr const char* kDepth = R"(
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
+#ifdef INSTANCED
+layout(location = 4) in mat4 a_model;
+#else
 uniform mat4 u_model;
+#endif
 uniform mat4 u_viewProj;
-void main() { gl_Position = u_viewProj * u_model * vec4(a_position, 1.0); }
+void main() {
+#ifdef INSTANCED
+  gl_Position = u_viewProj * a_model * vec4(a_position, 1.0);
+#else
+  gl_Position = u_viewProj * u_model * vec4(a_position, 1.0);
+#endif
+}
 #endif
 #ifdef FRAGMENT
 out vec4 o_color;

@@ -140,10 +140,13 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
   return p;
 }
 
-GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled) {
+GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
+                            std::span<const char* const> renderKeywords) {
   std::string defines;
   for (const auto& k : enabled)
     if (shader->keywords.count(k)) defines += "#define " + k + " 1\n";
+  for (const char* k : renderKeywords)
+    if (shader->keywords.count(k) && !enabled.count(k)) defines += std::string("#define ") + k + " 1\n";
   auto& e = programs_[{shader.get(), defines}];
   if (e.owner.expired() || e.owner.lock() != shader) {
     if (e.program.id && !e.program.fallback) glDeleteProgram(e.program.id);
@@ -159,11 +162,11 @@ GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::se
   return e.program;
 }
 
-GlProgram& GlCache::builtin(const std::string& name, const char* source) {
+GlProgram& GlCache::builtin(const std::string& name, const char* source, const std::string& defines) {
   auto it = builtins_.find(name);
   if (it != builtins_.end()) return it->second;
   bool ok = false;
-  auto p = compile(name, source, "", ok);
+  auto p = compile(name, source, defines, ok);
   return builtins_[name] = std::move(p);
 }
 

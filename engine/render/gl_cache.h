@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -42,11 +43,13 @@ class GlCache {
   GlMesh& mesh(const std::shared_ptr<Mesh>& m);
   // A texture for the image (re-uploaded when its version changes); `repeat`, `linear` sampling.
   GLuint texture(const std::shared_ptr<const Image>& img, bool repeat, bool linear);
-  // The variant of `shader` for the keywords it declares among `enabled`; the magenta program
-  // (and one log line) if it does not compile.
-  GlProgram& program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled);
+  // The variant of `shader` for the keywords it declares among `enabled` and `renderKeywords`
+  // (those the renderer switches per draw, such as SHADOWS); the magenta program (and one log
+  // line) if it does not compile. Each variant is compiled on its first use.
+  GlProgram& program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
+                     std::span<const char* const> renderKeywords = {});
   // A program built from source text inside the renderer.
-  GlProgram& builtin(const std::string& name, const char* source);
+  GlProgram& builtin(const std::string& name, const char* source, const std::string& defines = "");
   // Forgets GPU copies whose CPU object is gone.
   void purge();
   void clear();

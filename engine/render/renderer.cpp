@@ -39,6 +39,7 @@ void Renderer::Impl::init() {
   glGenVertexArrays(1, &overlayVao);
   glGenBuffers(1, &overlayVbo);
   glGenBuffers(1, &overlayIbo);
+  glGenBuffers(1, &instanceVbo);
   glBindVertexArray(overlayVao);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
@@ -70,8 +71,9 @@ void Renderer::Impl::release() {
   glDeleteVertexArrays(1, &overlayVao);
   glDeleteBuffers(1, &overlayVbo);
   glDeleteBuffers(1, &overlayIbo);
+  glDeleteBuffers(1, &instanceVbo);
   frameFbo = frameTex = sceneFbo = sceneColorRb = sceneDepthRb = shadowFbo = shadowTex = 0;
-  emptyVao = overlayVao = overlayVbo = overlayIbo = 0;
+  emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
   frameW = frameH = 0;
 }
 
@@ -303,6 +305,7 @@ void Renderer::render(Engine& e) {
   m.syncTargets();
   m.stats.cameras = static_cast<int>(cams.size());
   m.stats.drawCalls = 0;
+  m.stats.batches = 0;
   const QualityLevel& q = qualityLevel(e.screen().qualityLevel);
   glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
   glViewport(0, 0, m.sceneW, m.sceneH);

@@ -27,6 +27,7 @@ class TypeRegistry;
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
+  int batches = 0;  // instanced draws among drawCalls, each standing for several renderers
   int shadowCasters = 0;
   int visibleRenderers = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <span>
+#include <tuple>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/builtin_shaders.h"
@@ -28,6 +31,50 @@ const Material& materialOf(MeshRenderer& r, const Material& standard) {
 
 // Drawn in the transparent pass: the shader says so, or the material (glass in a model).
 bool isTransparent(const Material* m) { return m && ((m->shader() && m->shader()->transparent) || m->transparent); }
+
+struct NearLight {
+  Light* l;
+  float d;
+};
+
+// The point and spot lights that reach `r`, nearest first, at most `max`.
+std::vector<NearLight> nearLights(MeshRenderer& r, const FrameLights& lights, size_t max) {
+  std::vector<NearLight> near;
+  if (lights.local.empty()) return near;
+  const Bounds b = r.worldBounds();
+  const Vec3 center = b.center();
+  const float radius = glm::length(b.extents());
+  for (Light* l : lights.local) {
+    const float d = glm::distance(l->transform().position(), center);
+    if (d - radius < l->range) near.push_back({l, d});
+  }
+  if (near.size() > max) {
+    std::partial_sort(near.begin(), near.begin() + static_cast<long>(max), near.end(),
+                      [](const NearLight& a, const NearLight& c) { return a.d < c.d; });
+    near.resize(max);
+  }
+  return near;
+}
+
+// Per instance: the model matrix (attributes 4-7), the normal matrix (8-10) and the tint (11).
+constexpr int kInstanceFloats = 16 + 9 + 4;
+constexpr GLuint kInstanceModel = 4, kInstanceNormal = 8, kInstanceTint = 11;
+
+void setInstanceAttributes(bool on) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  auto attrib = [&](GLuint loc, GLint size, size_t offset) {
+    if (!on) {
+      glDisableVertexAttribArray(loc);
+      return;
+    }
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attrib(kInstanceModel + c, 4, c * 4);
+  for (GLuint c = 0; c < 3; ++c) attrib(kInstanceNormal + c, 3, 16 + c * 3);
+  attrib(kInstanceTint, 4, 25);
+}
 
 }  // namespace
 
@@ -108,19 +155,33 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
   const Frustum f(s.viewProj);
-  const GLint modelLoc = p.loc("u_model");
+  // Depth alone does not care for materials: casters of one mesh go in one instanced draw.
+  std::vector<std::vector<MeshRenderer*>> byMesh;
+  std::map<const Mesh*, size_t> batchOf;
   for (MeshRenderer* r : rs) {
     if (!r->castShadows) continue;
     if (isTransparent(r->sharedMaterial())) continue;
     if (!f.intersects(r->worldBounds())) continue;
-    GlMesh& g = cache.mesh(r->sharedMesh());
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &r->transform().localToWorldMatrix()[0][0]);
+    auto [it, added] = batchOf.try_emplace(r->mesh(), byMesh.size());
+    if (added) byMesh.emplace_back();
+    byMesh[it->second].push_back(r);
+    ++stats.shadowCasters;
+  }
+  GlProgram& single = p;
+  GlProgram& instanced = cache.builtin("depth instanced", builtin_shaders::kDepth, "#define INSTANCED 1\n");
+  for (const auto& batch : byMesh) {
+    GlMesh& g = cache.mesh(batch.front()->sharedMesh());
+    GlProgram& prog = batch.size() > 1 ? instanced : single;
+    glUseProgram(prog.id);
+    glUniformMatrix4fv(prog.loc("u_viewProj"), 1, GL_FALSE, &s.viewProj[0][0]);
+    if (batch.size() > 1) {
+      drawInstanced(batch, g);
+      continue;
+    }
+    glUniformMatrix4fv(prog.loc("u_model"), 1, GL_FALSE, &batch.front()->transform().localToWorldMatrix()[0][0]);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-    ++stats.shadowCasters;
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -153,17 +214,27 @@ void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& ca
   ++stats.drawCalls;
 }
 
-void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const Vec3& camPos,
-                                  const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q) {
+void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, const Mat4& viewProj, const Vec3& camPos,
+                                   const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q) {
+  MeshRenderer& r = *batch.front();
+  const bool instanced = batch.size() > 1;
   Mesh* mesh = r.mesh();
   const Material& m = mesh->fallback ? *magenta : materialOf(r, *standard);
   const std::shared_ptr<Shader> shader = m.shader() ? m.shader() : Shader::magenta();
-  GlProgram& p = cache.program(shader, m.keywords());
+  const bool shadowed = shadow.on && r.receiveShadows;
+  const char* variant[3];
+  size_t keys = 0;
+  if (shadowed) variant[keys++] = "SHADOWS";
+  if (shadowed && q.softShadows) variant[keys++] = "SOFT_SHADOWS";
+  if (instanced) variant[keys++] = "INSTANCED";
+  GlProgram& p = cache.program(shader, m.keywords(), std::span<const char* const>(variant, keys));
   glUseProgram(p.id);
-  const Mat4& model = r.transform().localToWorldMatrix();
-  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, &model[0][0]);
-  glUniformMatrix3fv(p.loc("u_normalMatrix"), 1, GL_FALSE, &normal[0][0]);
+  if (!instanced) {
+    const Mat4& model = r.transform().localToWorldMatrix();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(p.loc("u_normalMatrix"), 1, GL_FALSE, &normal[0][0]);
+  }
   glUniformMatrix4fv(p.loc("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
   glUniform3f(p.loc("u_cameraPos"), camPos.x, camPos.y, camPos.z);
   const Color amb = lights.ambient;
@@ -183,34 +254,18 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
   glUniform1f(p.loc("_Cutoff"), 0.5f);
   glUniform1f(p.loc("_NormalScale"), 1.0f);
   glUniform4f(p.loc("_EmissionColor"), 0, 0, 0, 0);
-  const bool shadowed = shadow.on && r.receiveShadows;
-  glUniform1f(p.loc("u_shadowStrength"), shadowed ? lights.sun->shadowStrength : 0.0f);
-  glUniform1f(p.loc("u_shadowSoft"), q.softShadows ? 1.0f : 0.0f);
-  glUniform1f(p.loc("u_shadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowRes)));
-  glUniformMatrix4fv(p.loc("u_shadowMatrix"), 1, GL_FALSE, &shadow.matrix[0][0]);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glUniform1i(p.loc("u_shadowMap"), kShadowUnit);
+  if (shadowed) {
+    glUniform1f(p.loc("u_shadowStrength"), lights.sun->shadowStrength);
+    glUniform1f(p.loc("u_shadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowRes)));
+    glUniformMatrix4fv(p.loc("u_shadowMatrix"), 1, GL_FALSE, &shadow.matrix[0][0]);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glUniform1i(p.loc("u_shadowMap"), kShadowUnit);
+  }
 
-  // The nearest point and spot lights that reach the object.
-  const Bounds b = r.worldBounds();
-  const Vec3 center = b.center();
-  const float radius = glm::length(b.extents());
-  struct Near {
-    Light* l;
-    float d;
-  };
-  std::vector<Near> near;
-  for (Light* l : lights.local) {
-    const float d = glm::distance(l->transform().position(), center);
-    if (d - radius < l->range) near.push_back({l, d});
-  }
-  const size_t maxLights = static_cast<size_t>(std::min(q.pixelLights, kMaxLights));
-  if (near.size() > maxLights) {
-    std::partial_sort(near.begin(), near.begin() + static_cast<long>(maxLights), near.end(),
-                      [](const Near& a, const Near& c) { return a.d < c.d; });
-    near.resize(maxLights);
-  }
+  // The nearest point and spot lights that reach the object (none reach a batch).
+  const std::vector<NearLight> near =
+      instanced ? std::vector<NearLight>{} : nearLights(r, lights, static_cast<size_t>(std::min(q.pixelLights, kMaxLights)));
   Vec4 pos[kMaxLights], col[kMaxLights], spot[kMaxLights];
   for (size_t i = 0; i < near.size(); ++i) {
     Light* l = near[i].l;
@@ -227,7 +282,8 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
     glUniform4fv(p.loc("u_lightColor"), n, &col[0].x);
     glUniform4fv(p.loc("u_lightSpot"), n, &spot[0].x);
   }
-  applyMaterial(p, m, r.color, 0);
+  // A batch carries each renderer's tint per instance.
+  applyMaterial(p, m, instanced ? Color::white() : r.color, 0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -237,8 +293,32 @@ void Renderer::Impl::drawRenderer(MeshRenderer& r, const Mat4& viewProj, const V
   setBlend(m.transparent && shader->blend == BlendMode::Opaque ? BlendMode::Alpha : shader->blend);
   GlMesh& g = cache.mesh(r.sharedMesh());
   glBindVertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  if (!instanced) {
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    return;
+  }
+  drawInstanced(batch, g);
+}
+
+void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g) {
+  instanceData.clear();
+  for (MeshRenderer* x : batch) {
+    const Mat4& model = x->transform().localToWorldMatrix();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    instanceData.insert(instanceData.end(), &model[0][0], &model[0][0] + 16);
+    instanceData.insert(instanceData.end(), &normal[0][0], &normal[0][0] + 9);
+    instanceData.insert(instanceData.end(), {x->color.r, x->color.g, x->color.b, x->color.a});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+  setInstanceAttributes(true);
+  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.size()));
+  // The mesh's vertex array is shared with single draws, which must not read instance data.
+  setInstanceAttributes(false);
   ++stats.drawCalls;
+  ++stats.batches;
 }
 
 void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
@@ -296,11 +376,29 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
   std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
     return a.nearest != b.nearest ? a.nearest < b.nearest : a.size < b.size;
   });
-  for (const Opaque& o : opaque) drawRenderer(*o.r, viewProj, camPos, lights, shadow, q);
+  // Renderers of one mesh, material and shadow variant that no point or spot light reaches are
+  // drawn together, where the nearest of them comes in the order.
+  std::vector<std::vector<MeshRenderer*>> batches;
+  std::map<std::tuple<const Mesh*, const Material*, bool>, size_t> batchOf;
+  const size_t maxLights = static_cast<size_t>(std::min(q.pixelLights, kMaxLights));
+  for (const Opaque& o : opaque) {
+    MeshRenderer* r = o.r;
+    const Material* m = r->sharedMaterial() ? r->sharedMaterial() : standard.get();
+    const bool batchable = !r->mesh()->fallback && m->shader() && m->shader()->keywords.count("INSTANCED") &&
+                           nearLights(*r, lights, maxLights).empty();
+    if (!batchable) {
+      batches.push_back({r});
+      continue;
+    }
+    auto [it, added] = batchOf.try_emplace({r->mesh(), m, shadow.on && r->receiveShadows}, batches.size());
+    if (added) batches.emplace_back();
+    batches[it->second].push_back(r);
+  }
+  for (const auto& batch : batches) drawRenderers(batch, viewProj, camPos, lights, shadow, q);
   // The sky last among the opaque, where nothing was drawn (its depth is the far plane).
   if (cam.clearFlags == CameraClear::Skybox && sky) drawSky(*sky, viewProj, camPos, lights);
   std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (auto& [d, r] : transparent) drawRenderer(*r, viewProj, camPos, lights, shadow, q);
+  for (auto& [d, r] : transparent) drawRenderers({r}, viewProj, camPos, lights, shadow, q);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -61,6 +61,8 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowRes = 0;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+  GLuint instanceVbo = 0;
+  std::vector<float> instanceData;
   std::shared_ptr<Image> white;
   std::shared_ptr<Material> standard, magenta;
 
@@ -89,8 +91,12 @@ struct Renderer::Impl {
   void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
                     const ShadowState& shadow, const QualityLevel& q);
   void drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights);
-  void drawRenderer(MeshRenderer& r, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights,
-                    const ShadowState& shadow, const QualityLevel& q);
+  // Draws `batch` (renderers of one mesh, material and shadow variant): one renderer as it is, several
+  // in one instanced draw (only renderers no point or spot light reaches are batched).
+  void drawRenderers(const std::vector<MeshRenderer*>& batch, const Mat4& viewProj, const Vec3& camPos,
+                     const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
+  // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
+  void drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g);
   void runEffects(Camera& cam, const Vec4& viewport);
   void present();
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);

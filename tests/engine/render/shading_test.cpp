@@ -1,10 +1,15 @@
 // The lit look checked by pixels: see-through glass drawn after what is behind it, emission, the
 // sun taking its direction and colour from the sky, anti-aliased edges at every quality level.
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shader.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace bp::test {
@@ -111,6 +116,43 @@ TEST_F(ShadingTest, EdgesAreSmoothedAtEveryQualityLevel) {
       }
     EXPECT_GT(between, 10);  // without anti-aliasing every pixel is pure red or pure blue
   }
+}
+
+// Renderers of one mesh and material go in one instanced draw, each at its own pose (turned and
+// stretched, so the normals must follow) and in its own tint, looking as when each has a
+// material of its own and is drawn alone.
+TEST_F(ShadingTest, RepeatedMeshAndMaterialAreDrawnAsOneBatchThatLooksLikeSingleDraws) {
+  Image images[2];
+  for (int own = 0; own < 2; ++own) {
+    SCOPED_TRACE(own ? "a material each" : "one shared material");
+    engine->scene().clear();
+    addCamera(Color(0, 0, 0, 1));
+    look(Color(0.4f, 0.4f, 0.4f, 1));
+    sun({50, 30, 0});
+    auto shared = std::make_shared<Material>(engine->assets().load<Shader>(kStandardShader));
+    for (int i = 0; i < 9; ++i) {
+      SceneObject& o = engine->scene().createObject("Box" + std::to_string(i));
+      o.transform().setPosition({(i % 3 - 1) * 1.3f, (i / 3 - 1) * 1.3f, 0});
+      o.transform().setEulerAngles({i * 10.0f, i * 25.0f, 0});
+      o.transform().setLocalScale({0.5f + 0.05f * i, 0.7f, 0.5f});
+      MeshRenderer& r = o.addComponent<MeshRenderer>();
+      r.setMesh(engine->assets().load<Mesh>("Box"));
+      r.setSharedMaterial(shared);
+      if (own) r.material();
+      r.color = Color(0.2f + 0.08f * i, 0.9f - 0.08f * i, 0.5f, 1);
+    }
+    frame();
+    images[own] = image;
+    EXPECT_EQ(renderer->stats().batches, own ? 0 : 1);
+  }
+  ASSERT_EQ(images[0].rgba.size(), images[1].rgba.size());
+  int worst = 0, lit = 0;
+  for (size_t i = 0; i < images[0].rgba.size(); ++i) {
+    worst = std::max(worst, std::abs(images[0].rgba[i] - images[1].rgba[i]));
+    if (i % 4 == 0 && images[0].rgba[i] > 30) ++lit;
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GT(lit, 64 * 64 / 8);  // the boxes are there, not two empty pictures
 }
 
 TEST(QualityTable, EachLevelUpCostsAtLeastAsMuchInEveryColumnAndMoreInOne) {
