@@ -237,6 +237,7 @@ Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector
                  {"ParkingSensors", std::string(kSettingPanel) + "/Box/Content/ParkingSensors"},
                  {"ReversingCamera", std::string(kSettingPanel) + "/Box/Content/ReversingCamera"},
                  {"PathArc", std::string(kSettingPanel) + "/Box/Content/PathArc"},
+                 {"Ghost", std::string(kSettingPanel) + "/Box/Content/Ghost"},
                  {"resolutionState", std::string(kSettingPanel) + "/Box/Content/Resolution/State"},
                  {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"}}};
   for (auto& c : extraComponents) comps.push_back(c);
@@ -258,7 +259,9 @@ Json mainMenu(const Json& links) {
       // the driving aids
       settingSwitch("ParkingSensors", "PARKING SENSORS", flip("Set_ParkingSensors")),
       settingSwitch("ReversingCamera", "REVERSE CAMERA", flip("Set_ReversingCamera")),
-      settingSwitch("PathArc", "WHEEL PATH", flip("Set_PathArc"))};
+      settingSwitch("PathArc", "WHEEL PATH", flip("Set_PathArc")),
+      // the best park's ghost in the levels
+      settingSwitch("Ghost", "GHOST CAR", flip("Set_Ghost"))};
   const std::vector<SettingChoice> choices = {
       {"Quality", "QUALITY", "SetQualityLevel", {{"Fastest", 0}, {"Good", 3}, {"Fantastic", 5}}},
       {"Resolution", "RESOLUTION", "SetResolution", {{"506", 506}, {"720P", 720}, {"1080P", 1080}}}};
