@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   rc.storeFile = dataDir / "saved-state.db";
   // A desktop keeps the device's shared storage (number-plate pictures) beside the saved state.
   rc.sharedStorage = dataDir / "shared";
+  rc.gameFiles = dataDir / "files";
   rc.shaderCacheDir = dataDir / "shader-cache";
   rc.logFile = o.logFile;
   rc.devMode = o.dev;

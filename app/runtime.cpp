@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/game_files.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/renderer.h"
@@ -125,6 +126,7 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   // Files from outside the game are read off the main thread.
   engine->addSubsystem(std::make_unique<BackgroundJobs>());
   if (config.sharedStorage) engine->addSubsystem(std::make_unique<DeviceStorage>(*config.sharedStorage));
+  engine->addSubsystem(config.gameFiles ? std::make_unique<GameFiles>(*config.gameFiles) : std::make_unique<GameFiles>());
 
   auto store = config.storeFile ? Store::open(*config.storeFile, log) : Store::inMemory(log);
   auto& flusher = engine->addSubsystem(std::make_unique<StoreFlusher>(std::move(store)));

@@ -20,6 +20,8 @@ struct RuntimeConfig {
   std::optional<std::filesystem::path> storeFile;  // nullopt: a store in memory only
   // Where the device's shared storage (the player's own pictures) is; nullopt: none.
   std::optional<std::filesystem::path> sharedStorage;
+  // The folder of the small files the game writes (best parks); nullopt: kept in memory.
+  std::optional<std::filesystem::path> gameFiles;
   bool echoLog = true;
   std::string logFile;
   bool devMode = false;

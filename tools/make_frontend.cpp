@@ -58,7 +58,16 @@ Json calls(const std::string& target, const std::string& component, const std::s
   return b;
 }
 
+// A list of one written in braces, `{x}`, is `x` itself to clang and a list to g++: lists of one
+// come here as the element, and are made lists again.
+Json listOf(Json items) {
+  if (items.is_null()) return Json::array();
+  return items.is_array() ? items : Json::array({std::move(items)});
+}
+
 Json object(const std::string& name, Json components, Json children = Json::array()) {
+  components = listOf(std::move(components));
+  children = listOf(std::move(children));
   Json o = {{"name", name}, {"components", std::move(components)}};
   if (!children.empty()) o["children"] = std::move(children);
   return o;
@@ -243,6 +252,7 @@ Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector
                  {"ParkingSensors", std::string(kSettingPanel) + "/Box/Content/ParkingSensors"},
                  {"ReversingCamera", std::string(kSettingPanel) + "/Box/Content/ReversingCamera"},
                  {"PathArc", std::string(kSettingPanel) + "/Box/Content/PathArc"},
+                 {"Ghost", std::string(kSettingPanel) + "/Box/Content/Ghost"},
                  {"resolutionState", std::string(kSettingPanel) + "/Box/Content/Resolution/State"},
                  {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"}}};
   for (auto& c : extraComponents) comps.push_back(c);
@@ -264,7 +274,9 @@ Json mainMenu(const Json& links) {
       // the driving aids
       settingSwitch("ParkingSensors", "PARKING SENSORS", flip("Set_ParkingSensors")),
       settingSwitch("ReversingCamera", "REVERSE CAMERA", flip("Set_ReversingCamera")),
-      settingSwitch("PathArc", "WHEEL PATH", flip("Set_PathArc"))};
+      settingSwitch("PathArc", "WHEEL PATH", flip("Set_PathArc")),
+      // the best park's ghost in the levels
+      settingSwitch("Ghost", "GHOST CAR", flip("Set_Ghost"))};
   const std::vector<SettingChoice> choices = {
       {"Quality", "QUALITY", "SetQualityLevel", {{"Fastest", 0}, {"Good", 3}, {"Fantastic", 5}}},
       {"Resolution", "RESOLUTION", "SetResolution", {{"506", 506}, {"720P", 720}, {"1080P", 1080}}}};

@@ -159,6 +159,21 @@ Json level(const Json& desc, const Json& managerFields, int index, const SceneKi
   Json start = placed("Start", desc.at("start"), 0.05);
   if (kind.loader) start["components"] = Json::array({{{"type", "CarLoader"}}});
   children.push_back(start);
+  // The way "Show me" drives the level (the level tests drive the same waypoints). Scenes that
+  // build their vehicle at run time do not offer it.
+  if (!kind.loader && desc.contains("drive")) {
+    const Json& drive = desc["drive"];
+    Json points = Json::array(), reverse = Json::array();
+    for (const Json& w : drive.at("path")) {
+      points.push_back(Json::array({w.at(0), w.at(1)}));
+      reverse.push_back(w.at(2) == "r" ? 1 : 0);
+    }
+    const Json& b = desc.at("bay");
+    const bool finalReverse = drive.contains("final") ? drive["final"] == "r" : (!reverse.empty() && reverse.back() == 1);
+    children.push_back({{"name", "Route"}, {"tag", "Route"}, {"components", Json::array({{{"type", "ShowMeRoute"},
+        {"vehicle", drive.at("vehicle")}, {"points", points}, {"reverse", reverse},
+        {"bay", Json::array({b.at(0), b.at(1), b.at(2), b.at(4)})}, {"finalReverse", finalReverse}}})}});
+  }
   Json props = Json::array();
   int n = 0;
   const Json propList = desc.value("props", Json::array()), lineList = desc.value("lines", Json::array());

@@ -53,6 +53,7 @@ void Settings::start() {
   showSwitch(ParkingSensors, store, keys::ParkingSensors);
   showSwitch(ReversingCamera, store, keys::ReversingCamera);
   showSwitch(PathArc, store, keys::PathArc);
+  showSwitch(Ghost, store, keys::Ghost);
 
   const int quality = keys::get(store, keys::Quality);
   if (nearestQuality(quality) != quality) keys::set(store, keys::Quality, nearestQuality(quality));
@@ -70,6 +71,7 @@ void Settings::Set_ColorEffects() { startTask(saveLater(ColorEffects, keys::Colo
 void Settings::Set_ParkingSensors() { startTask(saveLater(ParkingSensors, keys::ParkingSensors)); }
 void Settings::Set_ReversingCamera() { startTask(saveLater(ReversingCamera, keys::ReversingCamera)); }
 void Settings::Set_PathArc() { startTask(saveLater(PathArc, keys::PathArc)); }
+void Settings::Set_Ghost() { startTask(saveLater(Ghost, keys::Ghost)); }
 
 bp::Task Settings::saveLater(bp::Ref<bp::Toggle> toggle, keys::IntKey key) {
   co_await bp::WaitForSeconds{kSaveDelay};

@@ -29,6 +29,7 @@ class Settings : public bp::Component {
   bp::Ref<bp::Toggle> ParkingSensors;
   bp::Ref<bp::Toggle> ReversingCamera;
   bp::Ref<bp::Toggle> PathArc;
+  bp::Ref<bp::Toggle> Ghost;
   LabelRef resolutionState;
   LabelRef qualityState;
 
@@ -39,6 +40,7 @@ class Settings : public bp::Component {
   void Set_ParkingSensors();
   void Set_ReversingCamera();
   void Set_PathArc();
+  void Set_Ghost();
   void SetQualityLevel(int id);
   void SetResolution(int id);
 
@@ -55,6 +57,7 @@ class Settings : public bp::Component {
         .field("ParkingSensors", &Settings::ParkingSensors)
         .field("ReversingCamera", &Settings::ReversingCamera)
         .field("PathArc", &Settings::PathArc)
+        .field("Ghost", &Settings::Ghost)
         .field("resolutionState", &Settings::resolutionState)
         .field("qualityState", &Settings::qualityState)
         .op("Set_AmbientSound", &Settings::Set_AmbientSound)
@@ -63,6 +66,7 @@ class Settings : public bp::Component {
         .op("Set_ParkingSensors", &Settings::Set_ParkingSensors)
         .op("Set_ReversingCamera", &Settings::Set_ReversingCamera)
         .op("Set_PathArc", &Settings::Set_PathArc)
+        .op("Set_Ghost", &Settings::Set_Ghost)
         .op("SetQualityLevel", &Settings::SetQualityLevel)
         .op("SetResolution", &Settings::SetResolution);
   }

@@ -8,6 +8,7 @@
 #include "game/level/gama_city.h"
 #include "game/level/gama_manager.h"
 #include "game/level/level_links.h"
+#include "game/level/show_me.h"
 #include "game/state/saved_keys.h"
 
 namespace {
@@ -42,7 +43,8 @@ void GameplayController<Self>::start() {
     engine().scenes().load("CarSelection");
     return;
   }
-  const int car = keys::get(*store, keys::Car);
+  // A pending "Show me" drives the vehicle the level was laid out for; the choice stays stored.
+  const int car = ShowMe::vehicleFor(keys::get(*store, keys::Car));
   show(at(Levels, level));
   show(at(map, car));
   show(at(postion, level));

@@ -10,6 +10,13 @@ bp::SceneObject* findTaggedEvenHidden(bp::Engine& engine, std::string_view tag) 
   return nullptr;
 }
 
+std::string currentLevelName(bp::Engine& engine) {
+  std::string name = engine.scenes().activeSceneName();
+  bp::SceneObject* manager = engine.findWithTag("Manager");
+  if (manager && manager->transform().parent()) name += "/" + manager->transform().parent()->gameObject().name();
+  return name;
+}
+
 void reloadScene(bp::Engine& engine) {
   const std::string name = engine.scenes().activeSceneName();
   engine.scenes().load(name);

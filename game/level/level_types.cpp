@@ -6,11 +6,15 @@
 #include "game/level/gama_city.h"
 #include "game/level/gama_manager.h"
 #include "game/level/game_manager.h"
+#include "game/level/ghost_car.h"
 #include "game/level/helper.h"
 #include "game/level/parking_level.h"
 #include "game/level/path_arc.h"
 #include "game/level/pause_men.h"
 #include "game/level/prop_variant.h"
+#include "game/level/replay_player.h"
+#include "game/level/replay_recorder.h"
+#include "game/level/show_me.h"
 #include "game/level/success.h"
 #include "game/level/time_down.h"
 #include "game/level/timer.h"
@@ -36,4 +40,9 @@ void registerLevelTypes(bp::TypeRegistry& types) {
   types.add<PauseMen>();
   types.add<GameManager>();
   types.add<Helper>();
+  types.add<ShowMeRoute>();
+  types.add<ShowMe>();
+  types.add<ReplayRecorder>();
+  types.add<GhostCar>();
+  types.add<ReplayPlayer>();
 }

@@ -52,6 +52,14 @@ bp::Task ParkingLevel::CheckTimeToFinisheD() {
   if (!isFinish || Score) co_return;
   FinisheD = true;
   Score = true;
+  if (demonstration) {
+    // The hold of a win, without its panel or anything written.
+    debugLog("level shown");
+    showObject(TimerCountMen, false);
+    showObject(CountDownText, false);
+    freezePlayer(engine());
+    co_return;
+  }
   debugLog("level won with " + std::to_string(CollisionCount) + " hits");
   bp::Store* store = engine().service<bp::Store>();
   if (store) {

@@ -53,6 +53,8 @@ class ParkingLevel : public bp::Component {
   LabelRef _text;
   float seconds = 59;
   float minutes = 0;
+  // State: the level is being driven by "Show me"; its win earns, records and unlocks nothing.
+  bool demonstration = false;
 
   // The fourth counted hit loses the level.
   static constexpr int kHitsToLose = 4;

@@ -77,6 +77,7 @@ inline constexpr IntKey NightMode{"NightMode", 0};        // Yes night; anything
 inline constexpr IntKey ParkingSensors{"ParkingSensors", Yes};    // Yes beep and show the strip; No off
 inline constexpr IntKey ReversingCamera{"ReversingCamera", Yes};  // Yes picture in reverse; No off
 inline constexpr IntKey PathArc{"PathArc", No};                   // Yes draw the wheels' path; No off
+inline constexpr IntKey Ghost{"Ghost", Yes};                       // Yes the best park's ghost drives; No off
 
 // ---- Money (both saturate: keys::add) ----
 inline constexpr IntKey Coins{"Coins", 0};  // coin balance; startingScore (1400) at first run

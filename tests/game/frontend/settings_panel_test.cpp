@@ -98,7 +98,9 @@ TEST_F(SettingsPanel, DrivingAidSwitchesShowTheirDefaultsWhenAbsentAndSaveFlips)
   };
   const Case cases[] = {{"ParkingSensors", -1, true, 0},  {"ReversingCamera", -1, true, 0},
                         {"PathArc", -1, false, 3},        {"ParkingSensors", 0, false, 3},
-                        {"ReversingCamera", 0, false, 3}, {"PathArc", 3, true, 0}};
+                        {"ReversingCamera", 0, false, 3}, {"PathArc", 3, true, 0},
+                        // the ghost of the best park: on until switched off
+                        {"Ghost", -1, true, 0},           {"Ghost", 0, false, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
     e = makeEngine();

@@ -13,9 +13,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/wheel_collider.h"
+#include "game/level/autopilot.h"
 #include "game/level/parking_level.h"
 #include "game/vehicle/car_controller.h"
-#include "tests/game/gameplay/autopilot.h"
 #include "tests/support/test_engine.h"
 
 namespace gameplay_test {
@@ -29,13 +30,9 @@ struct DriveOutcome {
   std::string where;    // the vehicle's pose and the bay flags at the end, for a failure message
 };
 
-// Where the rear axle stops: the nose 0.6 m short of the bay's front line.
+// Where the rear axle stops in the level's bay.
 inline Waypoint stopPoint(const nlohmann::json& bay, bp::SceneObject& vehicle, float rearAxleZ) {
-  const float yaw = glm::radians(bay[2].get<float>());
-  const bp::Vec2 fwd(std::sin(yaw), std::cos(yaw));
-  const float noseZ = vehicle.transform().find("Markers/Front")->localPosition().z;
-  const float along = bay[4].get<float>() / 2 - 0.6f - noseZ + rearAxleZ;
-  return {bay[0].get<float>() + fwd.x * along, bay[1].get<float>() + fwd.y * along, false};
+  return bayStopPoint(bay[0].get<float>(), bay[1].get<float>(), bay[2].get<float>(), bay[4].get<float>(), vehicle, rearAxleZ);
 }
 
 // The time the level gives, in seconds of play (0 for none): the manager's limit or the
