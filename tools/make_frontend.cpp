@@ -201,27 +201,29 @@ struct SettingChoice {
   std::vector<std::pair<std::string, int>> values;  // caption, value
 };
 
-constexpr double kRowH = 64, kBoxW = 860, kPad = 40;
+// The box stands at the right, clear of the ad box the menu shows beside it at the left middle
+// (300 x 250 px, 24 px in): narrow enough to keep clear of it down to a 4:3 screen.
+constexpr double kRowH = 64, kBoxW = 690, kPad = 30, kBoxRight = 20;
 
 Json switchCell(const SettingSwitch& s, double x, double y, double w) {
   const std::string path = std::string(kSettingPanel) + "/Box/Content/" + s.name;
   return object(s.name, {rect(at(x, y, w, kRowH - 12)), image(kCard),
                          {{"type", "Toggle"}, {"isOn", false}, {"graphic", path + "/Check/Mark"},
                           {"onValueChanged", s.onChange}}},
-                {textObject("Label", at(-30, 0, w - 100, 40), label(s.caption, 24, kText, "MiddleLeft")),
+                {textObject("Label", at(-20, 0, w - 80, 40), label(s.caption, 20, kText, "MiddleLeft")),
                  object("Check", {rect(at(w / 2 - 34, 0, 40, 40)), image("#0C1218", false)},
                         {object("Mark", {rect(at(0, 0, 26, 26)), image(kGold, false)})})});
 }
 
 Json choiceRow(const SettingChoice& c, double y, double w) {
-  const double bw = 124, gap = 8;
-  Json children = Json::array({textObject("Label", at(-w / 2 + 120, 0, 200, 40), label(c.caption, 24, kText, "MiddleLeft")),
-                               textObject("State", at(-w / 2 + 270, 0, 140, 40), label("", 24, kGold, "MiddleLeft"))});
+  const double bw = 96, gap = 8;
+  Json children = Json::array({textObject("Label", at(-w / 2 + 100, 0, 170, 40), label(c.caption, 20, kText, "MiddleLeft")),
+                               textObject("State", at(-w / 2 + 250, 0, 120, 40), label("", 20, kGold, "MiddleLeft"))});
   const double n = static_cast<double>(c.values.size());
   for (size_t i = 0; i < c.values.size(); ++i) {
     const double x = w / 2 - 6 - (n - static_cast<double>(i)) * (bw + gap) + gap + bw / 2;
     const auto& [caption, value] = c.values[i];
-    children.push_back(button(caption, at(x, 0, bw, kRowH - 16), kBlue, caption, 22,
+    children.push_back(button(caption, at(x, 0, bw, kRowH - 16), kBlue, caption, 18,
                               Json::array({calls(kSettingPanel, "Settings", c.op, value)})));
   }
   return object(c.name, {rect(at(0, y, w, kRowH - 12)), image(kCard)}, children);
@@ -257,7 +259,7 @@ Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector
                  {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"}}};
   for (auto& c : extraComponents) comps.push_back(c);
   return hidden(object("SettingPanel", comps,
-                       {object("Box", {rect(at(0, 0, kBoxW, boxH)), image(kPanel)},
+                       {object("Box", {rect(at(-kBoxRight - kBoxW / 2, 0, kBoxW, boxH, 1)), image(kPanel)},
                                {textObject("Title", at(0, boxH / 2 - 45, 600, 60), label("SETTINGS", 40)),
                                 object("Content", {rect(at(0, (100 - 80) / 2.0, w, contentH))}, content),
                                 button("Close", at(0, -boxH / 2 + 50, 220, 64), kBlue, "DONE", 28, close)})}));
