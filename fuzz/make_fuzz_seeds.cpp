@@ -1,6 +1,7 @@
 // Writes the seeds that have no file in the project to start from, through the game's own writers:
 //   make_fuzz_seeds images DIR   small PNG and JPEG files of a pattern
 //   make_fuzz_seeds models DIR   small glTF models (binary, and text with an embedded buffer)
+//   make_fuzz_seeds replays DIR  best-park files: a car's short drive, and a truck's with its trailer
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/render/image_io.h"
+#include "game/level/replay_format.h"
 #include "tests/engine/render/gltf_builder.h"
 
 namespace {
@@ -51,15 +53,38 @@ bool models(const std::filesystem::path& dir) {
   return true;
 }
 
+bool replays(const std::filesystem::path& dir) {
+  for (const bool trailer : {false, true}) {
+    Replay r;
+    r.level = trailer ? "GamePlay/Level18" : "GamePlay/Level6";
+    r.vehicle = trailer ? 6 : 0;
+    r.trailer = trailer;
+    for (int i = 0; i < 90; ++i) {
+      ReplayFrame f;
+      f.time = static_cast<float>(i) / 60.0f;
+      f.vehicle.position = bp::Vec3(0.05f * static_cast<float>(i), 0.4f, -2.0f);
+      f.vehicle.rotation = glm::angleAxis(0.01f * static_cast<float>(i), bp::Vec3(0, 1, 0));
+      if (trailer) f.trailer.position = f.vehicle.position - bp::Vec3(0, 0, 6);
+      r.frames.push_back(f);
+    }
+    const std::vector<uint8_t> bytes = encodeReplay(r);
+    std::ofstream out(dir / (trailer ? "truck.bpr" : "car.bpr"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string what = argc == 3 ? argv[1] : "";
-  if (what != "images" && what != "models") {
-    std::fprintf(stderr, "usage: make_fuzz_seeds images|models DIR\n");
+  if (what != "images" && what != "models" && what != "replays") {
+    std::fprintf(stderr, "usage: make_fuzz_seeds images|models|replays DIR\n");
     return 2;
   }
   const std::filesystem::path dir = argv[2];
   std::filesystem::create_directories(dir);
+  if (what == "replays") return replays(dir) ? 0 : 1;
   return (what == "images" ? images(dir) : models(dir)) ? 0 : 1;
 }
