@@ -4,12 +4,7 @@
 #pragma multi_compile Vignette_ON Vignette_OFF
 #pragma multi_compile ACES_ON ACES_OFF
 #ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
+FULLSCREEN_TRIANGLE
 #endif
 #ifdef FRAGMENT
 in vec2 v_uv;

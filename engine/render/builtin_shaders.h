@@ -30,12 +30,7 @@ void main() { o_color = vec4(1.0); }
 
 inline constexpr const char* kCopy = R"(
 #ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
+FULLSCREEN_TRIANGLE
 #endif
 #ifdef FRAGMENT
 in vec2 v_uv;
@@ -72,12 +67,7 @@ void main() { o_color = texture(u_tex, v_uv) * v_color; }
 // the luma of the four diagonal neighbours, blurred along the edge.
 inline constexpr const char* kFxaa = R"(
 #ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
+FULLSCREEN_TRIANGLE
 #endif
 #ifdef FRAGMENT
 in vec2 v_uv;

@@ -8,6 +8,13 @@ namespace bp {
 
 namespace {
 
+// The vertex stage of every full-screen pass: one triangle over the screen from gl_VertexID, with
+// the screen's 0..1 coordinates in v_uv. A shader writes FULLSCREEN_TRIANGLE in its VERTEX section.
+constexpr const char* kFullscreenTriangle =
+    "#define FULLSCREEN_TRIANGLE out vec2 v_uv; void main() {"
+    " vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));"
+    " v_uv = p; gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }\n";
+
 GLuint compileStage(GLenum type, const std::string& src, std::string& log) {
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
@@ -107,7 +114,7 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
   std::string vlog, flog;
   const std::string head =
       "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" + defines;
-  GLuint vs = compileStage(GL_VERTEX_SHADER, head + "#define VERTEX 1\n#line 1\n" + source, vlog);
+  GLuint vs = compileStage(GL_VERTEX_SHADER, head + "#define VERTEX 1\n" + kFullscreenTriangle + "#line 1\n" + source, vlog);
   GLuint fs = compileStage(GL_FRAGMENT_SHADER, head + "#define FRAGMENT 1\n#line 1\n" + source, flog);
   ok = vs && fs;
   if (ok) {

@@ -55,12 +55,7 @@ TEST_F(RenderTest, ChangingTheSkyMaterialChangesTheBackground) {
 
 constexpr const char* kInvertShader = R"(
 #ifdef VERTEX
-out vec2 v_uv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
+FULLSCREEN_TRIANGLE
 #endif
 #ifdef FRAGMENT
 in vec2 v_uv;
