@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -126,6 +127,8 @@ struct Change {
   std::function<void(LayoutSpec&)> built;   // the scene as it would have been made
   std::function<void(Engine&)> change;  // the same, done while it runs
 };
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
 void resize(Engine& e, int w, int h) {
   e.screen().width = w;
@@ -274,6 +277,29 @@ TEST(LayoutWork, ShowingAndHidingChangesWhatIsHitWithoutLayingOutTheRest) {
   EXPECT_EQ(drawn(*e).size(), 4u);
   EXPECT_EQ(ui.layoutStats().syncs - hidden.syncs, 2u);  // the knob and its dot
 }
+
+// The game's own screens, once settled, stand still: drawing them every frame costs no layout.
+class QuietScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuietScreen, DoesNoLayoutWorkInAFrame) {
+  auto e = makeEngine();
+  storeOf(*e).setInt("FirstRun", 3);
+  e->service<UiSystem>()->keepOverlay(true);
+  ASSERT_TRUE(e->scenes().loadNow(GetParam()));
+  step(*e, 120);
+  const auto settled = e->service<UiSystem>()->layoutStats();
+  step(*e, 120);
+  const auto quiet = e->service<UiSystem>()->layoutStats();
+  EXPECT_FALSE(e->service<UiSystem>()->overlay().quads().empty());
+  EXPECT_TRUE(sameWork(settled, quiet)) << "sizes " << quiet.sizes - settled.sizes << ", syncs "
+                                        << quiet.syncs - settled.syncs << ", canvases "
+                                        << quiet.canvases - settled.canvases << ", lists "
+                                        << quiet.lists - settled.lists;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScreens, QuietScreen,
+                         ::testing::Values("MainMenu", "CarSelection", "LevelSelection", "LayoutEditor", "GamePlay",
+                                           "GameCity"));
 
 }  // namespace
 }  // namespace bp::test
