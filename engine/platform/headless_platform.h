@@ -26,6 +26,9 @@ class HeadlessPlatform : public Platform {
 
   bool hasGpu() const override;
   bool hasWindow() const override { return false; }
+  // Headless runs stand in for a desktop (scripts press keys); a test of the phone case says no.
+  bool hasKeyboard() const override { return keyboard_; }
+  void setKeyboard(bool on) { keyboard_ = on; }
   void openUrl(std::string_view address) override;
 
  protected:
@@ -34,6 +37,7 @@ class HeadlessPlatform : public Platform {
  private:
   mutable std::future<PendingSurface> pending_;
   mutable std::unique_ptr<OffscreenSurface> surface_;
+  bool keyboard_ = true;
 };
 
 }  // namespace bp
