@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "app/options.h"
@@ -44,7 +45,7 @@ bool frameLimit(const Options& o, bool window, const ScriptPlayer& script, std::
   return script.checkReachable(reach, error);
 }
 
-int runFrames(Engine& engine, const Options& o, std::optional<int> frames) {
+int runFrames(Engine& engine, const Options& o, std::optional<int> frames, std::chrono::steady_clock::time_point started) {
   Platform& platform = *engine.service<Platform>();
   Renderer* renderer = engine.service<Renderer>();
   const bool wallClock = platform.hasWindow();
@@ -60,11 +61,24 @@ int runFrames(Engine& engine, const Options& o, std::optional<int> frames) {
       last = now;
     }
     engine.frame(dt);
+    if (renderer) platform.present(*renderer);
+    if (frame == 0 && renderer && renderer->hasGpu()) {
+      // GL queues the work; the frame is on the screen when the driver has finished it.
+      renderer->finish();
+      // Beside the wall time, the main thread's own CPU: on a busy machine the wall time is mostly
+      // waiting for a core.
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+      timespec cpu{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+      const long cpuMs = static_cast<long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000;
+      engine.log().write("first frame presented after " + std::to_string(ms) + " ms (main thread CPU " +
+                         std::to_string(cpuMs) + " ms)");
+    }
+    // After the present: encoding the picture is no part of showing the frame.
     if (!o.screenshot.empty() && frame == o.screenshotFrame && renderer) {
       shotTaken = true;
       shotFailed = !writeShot(engine, *renderer, o.screenshot);
     }
-    if (renderer) platform.present(*renderer);
     if (wallClock && capSeconds > 0) {
       const double spent = std::chrono::duration<double>(Clock::now() - last).count();
       if (spent < capSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(capSeconds - spent));
