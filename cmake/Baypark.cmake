@@ -1,16 +1,5 @@
 # Helpers that keep each folder's CMakeLists.txt to one line: sources are the folder's .cpp files.
 
-# bp_precompile(TARGET headers...): in a lean build, headers that nearly every file of TARGET
-# includes are parsed once for the target instead of once per file (the JSON library alone is
-# about a third of a typical file's compile). Only worth it for targets of several files.
-function(bp_precompile target)
-  get_target_property(srcs ${target} SOURCES)
-  list(LENGTH srcs n)
-  if(BAYPARK_LEAN AND n GREATER 3)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
-
 # bp_library(NAME DIR [PUBLIC deps...] [PRIVATE deps...])
 function(bp_library name dir)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
@@ -24,7 +13,6 @@ function(bp_library name dir)
   add_library(${name} STATIC ${srcs} ${placeholder})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} bp_warnings)
-  bp_precompile(${name} <nlohmann/json.hpp>)
 endfunction()
 
 # bp_tests(NAME DIR libs...): one GoogleTest binary for the folder tests/DIR, each test its own CTest case.
@@ -35,7 +23,6 @@ function(bp_tests name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} bp_test_support GTest::gtest_main GTest::gmock bp_warnings)
-  bp_precompile(${name} <nlohmann/json.hpp> <gtest/gtest.h>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "BAYPARK_ASSETS=${CMAKE_SOURCE_DIR}/assets;BAYPARK_GEN_ASSETS=${CMAKE_BINARY_DIR}/assets")
