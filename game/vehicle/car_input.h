@@ -56,6 +56,10 @@ class CarInput : public bp::Component {
   void SteerRelease();
   void ResetAxes();
 
+  // Shows the control group of `mode` (0 arrows, 1 wheel, 2 neither, for tilt) and steers by it;
+  // any other value changes nothing. The start sequence applies the stored "Controll" this way.
+  void applyMode(int mode);
+
   void start() override;
   void update() override;
 
@@ -63,7 +67,6 @@ class CarInput : public bp::Component {
 
  private:
   bp::Task StartSequence();
-  void applyMode(int mode);
   void desktopControls();
 
   // Desktop controls held in the previous frame, so handlers are called on changes only.
