@@ -154,6 +154,22 @@ TEST(ControlChoice, EachChoiceIsStoredAndShown) {
   }
 }
 
+// The driving controls come back from behind the choice in the layout the player saved.
+TEST(ControlChoice, TheControlsComeBackInTheSavedLayout) {
+  auto e = newPlayerIn("GamePlay", {{"Currentlevel", 0}, {"car", 0}});
+  Store& store = *e->service<Store>();
+  store.setFloat("ButtonX00", 1);
+  store.setFloat("ButtonX0", 640);
+  store.setFloat("ButtonY0", 300);
+  store.setFloat("ButtonZ0", 0);
+  test::step(*e, 5, kDt);
+  clickCard(*e, ControlChoice::kArrows);
+  test::step(*e, 2, kDt);
+  const Vec3 at = e->scene().findByPath("HUD/Controls/Accelerator")->transform().position();
+  EXPECT_NEAR(at.x, 640, 0.5f);
+  EXPECT_NEAR(at.y, 300, 0.5f);
+}
+
 // The keys: Left / Right move the gold mark (starting on the stored mode, and wrapping), Enter
 // or Space takes it, 1 to 3 take a choice at once.
 TEST(ControlChoice, KeysPickAChoice) {
