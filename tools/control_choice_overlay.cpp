@@ -28,9 +28,9 @@ Json text(const std::string& s, int size, const std::string& colour) {
           {"font", kFont}, {"raycastTarget", false}};
 }
 
-Json element(const std::string& name, Json components, Json children = Json::array()) {
-  Json o = {{"name", name}, {"components", std::move(components)}};
-  if (!children.empty()) o["children"] = std::move(children);
+Json element(const std::string& name, JsonList components, JsonList children = {}) {
+  Json o = {{"name", name}, {"components", std::move(components).json()}};
+  if (!children.empty()) o["children"] = std::move(children).json();
   return o;
 }
 
@@ -69,14 +69,14 @@ Json tiltHint() {
 // One choice: a card that is a button for the mode, with its hint, name and a line of help. Its
 // mark, a gold frame round the card, shows while the keys are on it.
 Json card(const std::string& self, const std::string& overlay, int mode, double x, const std::string& name,
-          const std::string& help, Json hint) {
+          const std::string& help, JsonList hint) {
   constexpr double w = 300, h = 380;
   Json children = Json::array({element("Mark", Json::array({centred(0, 0, w + 16, h + 16), picture("#F2C230", "ui/panel.png", true)})),
                                element("Card", Json::array({centred(0, 0, w, h),
                                                             {{"type", "UiImage"}, {"color", "#1A2736"}, {"sprite", "ui/panel.png"},
                                                              {"border", Json::array({24, 24, 24, 24})}, {"borderScale", 0.75}}})),
                                element("HintBox", Json::array({centred(0, 70, w - 40, 190), picture("#0C1218D0", "ui/panel.png", true)}))});
-  for (Json& part : hint) children.push_back(std::move(part));
+  for (const Json& part : hint) children.push_back(part);
   children.push_back(element("Name", Json::array({centred(0, -62, w - 20, 44), text(name, 28, "#FFFFFF")})));
   children.push_back(element("Help", Json::array({centred(0, -102, w - 20, 32), text(help, 19, "#9FB3C8")})));
   children.push_back(element("Pick", Json::array({centred(0, -150, 180, 50), picture("#2E8B57F0", "ui/button.png", true)}),
