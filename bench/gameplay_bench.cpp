@@ -192,6 +192,27 @@ void BM_GamePlayLoadWithReload(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayLoadWithReload)->Unit(benchmark::kMillisecond);
 
+// The same from the main menu, as a player starts a level: the level's file is parsed once (the
+// menu was the last scene read), the menu torn down, and the reload reads the kept document.
+void BM_GamePlayLoadFromMenu(benchmark::State& state) {
+  bp::RuntimeConfig rc;
+  rc.echoLog = false;
+  auto e = bp::createEngine(rc);
+  bp::Store& store = bp::storeOf(*e);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e->scenes().loadNow("MainMenu");
+    e->frame(1.0 / 60.0);
+    store.setInt("Loaded", 7);
+    state.ResumeTiming();
+    e->scenes().loadNow("GamePlay");
+    e->frame(1.0 / 60.0);
+    e->frame(1.0 / 60.0);
+    benchmark::DoNotOptimize(e->scene().name());
+  }
+}
+BENCHMARK(BM_GamePlayLoadFromMenu)->Unit(benchmark::kMillisecond);
+
 // Bus level 8 (the wash bay), as the level list opens it.
 void BM_BusLevelFrameHeadless(benchmark::State& state) {
   auto e = sceneEngine(false, "MainLevel", "BusLevelID", 7);
