@@ -481,7 +481,8 @@ void Renderer::Impl::present(RenderTexture* picture) {
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     source = effectA.texture_;
   }
-  GlProgram& p = cache.builtin("fxaa", builtin_shaders::kFxaa);
+  GlProgram& p = sceneW == frameW && sceneH == frameH ? cache.builtin("fxaa", builtin_shaders::kFxaa)
+                                                     : cache.builtin("fxaa scaled", builtin_shaders::kFxaa, "#define SCALED 1\n");
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
   glViewport(0, 0, frameW, frameH);
   glDisable(GL_DEPTH_TEST);
