@@ -16,18 +16,40 @@ namespace bp {
 
 Renderer::Renderer(Engine& engine, bool gpu) : impl_(std::make_unique<Impl>(engine, gpu)) {
   impl_->self = this;
-  if (gpu) impl_->init();
+  impl_->ready();
+}
+
+Renderer::Renderer(Engine& engine, std::function<bool()> context) : impl_(std::make_unique<Impl>(engine, true)) {
+  impl_->self = this;
+  impl_->context = std::move(context);
 }
 
 Renderer::~Renderer() {
-  if (impl_->gpu) impl_->release();
+  if (impl_->initialised && impl_->gpu) impl_->release();
 }
 
-bool Renderer::hasGpu() const { return impl_->gpu; }
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+bool Renderer::Impl::ready() {
+  if (!initialised) {
+    initialised = true;
+    if (gpu && context && !context()) gpu = false;
+    if (gpu) {
+      init();
+      if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
+    }
+  }
+  return gpu;
+}
+
+bool Renderer::hasGpu() const { return impl_->ready(); }
+const RenderStats& Renderer::stats() const {
+  impl_->stats.programsCompiled = impl_->cache.programsCompiled();
+  impl_->stats.programsFromBinaries = impl_->cache.programsFromBinaries();
+  return impl_->stats;
+}
 
 void Renderer::shutdown(Engine&) {
-  if (impl_->gpu) impl_->release();
+  if (impl_->initialised && impl_->gpu) impl_->release();
+  impl_->initialised = true;
   impl_->gpu = false;
 }
 
@@ -329,7 +351,7 @@ void Renderer::render(Engine& e) {
   Impl& m = *impl_;
   std::vector<Camera*> cams;
   std::vector<MeshRenderer*> rs;
-  if (!m.gpu) {
+  if (!m.ready()) {
     // Nothing is drawn: only renderers whose object has a visibility hook need the view test.
     m.collectCameras(cams);
     m.collectListeners(rs);
@@ -362,7 +384,7 @@ void Renderer::render(Engine& e) {
 
 void Renderer::drawOverlay(const Overlay& overlay) {
   Impl& m = *impl_;
-  if (!m.gpu || overlay.quads().empty() || !m.frameFbo) return;
+  if (!m.ready() || overlay.quads().empty() || !m.frameFbo) return;
   GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay);
   glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
   glViewport(0, 0, m.frameW, m.frameH);
@@ -415,7 +437,7 @@ void Renderer::drawOverlay(const Overlay& overlay) {
 Image Renderer::readPixels() {
   Impl& m = *impl_;
   Image img;
-  if (!m.gpu || !m.frameFbo) return img;
+  if (!m.ready() || !m.frameFbo) return img;
   img.width = m.frameW;
   img.height = m.frameH;
   std::vector<uint8_t> rows(static_cast<size_t>(m.frameW) * m.frameH * 4);
@@ -441,7 +463,7 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& er
 
 void Renderer::present(int drawableW, int drawableH) {
   Impl& m = *impl_;
-  if (!m.gpu || !m.frameFbo) return;
+  if (!m.ready() || !m.frameFbo) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, m.frameW, m.frameH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT,
@@ -450,11 +472,16 @@ void Renderer::present(int drawableW, int drawableH) {
 }
 
 void Renderer::finish() {
-  if (impl_->gpu) glFinish();
+  if (impl_->ready()) glFinish();
+}
+
+void Renderer::keepProgramBinaries(const std::filesystem::path& folder) {
+  impl_->binaryFolder = folder;
+  if (impl_->initialised && impl_->gpu) impl_->cache.useProgramBinaries(folder);
 }
 
 void Renderer::blit(RenderTexture& source, RenderTexture& destination, Material* material) {
-  if (impl_->gpu) impl_->blit(source, destination, material);
+  if (impl_->ready()) impl_->blit(source, destination, material);
 }
 
 void blit(RenderTexture& source, RenderTexture& destination, Material* material) {

@@ -49,6 +49,10 @@ struct Renderer::Impl {
 
   Engine& engine;
   bool gpu;
+  // Set up on first need (ready()): the context may come later than the renderer.
+  std::function<bool()> context;
+  bool initialised = false;
+  std::optional<std::filesystem::path> binaryFolder;
   GlCache cache;
   Renderer* self = nullptr;
   RenderStats stats;
@@ -78,6 +82,8 @@ struct Renderer::Impl {
   std::vector<MeshRenderer*> listeners;
   std::uint64_t listenersVersion = ~std::uint64_t(0);
 
+  // Sets GL up the first time it is asked; whether there is a GPU to draw with.
+  bool ready();
   void init();
   void release();
   void syncTargets();
