@@ -95,9 +95,11 @@ Json controlChoiceOverlay(const std::string& hud) {
   // The shade takes every tap that misses a card, so nothing behind it can be pressed.
   const Json shade = {{"type", "UiImage"}, {"color", "#08101AE0"}};
   const Json choice = {{"type", "ControlChoice"}, {"Controls", hud + "/Controls"}, {"Input", hud}, {"Selection", self},
-                       {"Marks", Json::array({self + "/Arrows/Mark", self + "/Wheel/Mark", self + "/Tilt/Mark"})}};
+                       {"Marks", Json::array({self + "/Arrows/Mark", self + "/Wheel/Mark", self + "/Tilt/Mark"})},
+                       {"KeyHint", self + "/Keys"}};
   Json children = Json::array(
-      {element("Title", Json::array({centred(0, 250, 900, 56), text("CHOOSE YOUR CONTROLS", 40, "#FFFFFF")})),
+      {element("Title", Json::array({centred(0, 262, 900, 56), text("CHOOSE YOUR CONTROLS", 40, "#FFFFFF")})),
+       element("Later", Json::array({centred(0, 222, 900, 28), text("You can change it later in SETTINGS", 19, "#9FB3C8")})),
        card(self + "/Arrows", self, 0, -330, "ARROWS", "Tap left or right", arrowsHint()),
        card(self + "/Wheel", self, 1, 0, "STEERING WHEEL", "Turn it with a finger", wheelHint()),
        card(self + "/Tilt", self, 2, 330, "TILT", "Tilt the phone to steer", tiltHint()),

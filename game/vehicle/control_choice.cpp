@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "engine/ui/script_player.h"
 #include "game/common/engine_links.h"
@@ -33,6 +34,8 @@ void ControlChoice::awake() {
   time().setTimeScale(0);
   const int stored = keys::get(engine().service<bp::Store>(), keys::Controll);
   focus(stored >= 0 && stored < kModes ? stored : kWheel);
+  const bp::Platform* platform = engine().service<bp::Platform>();
+  showObject(KeyHint, !platform || platform->hasKeyboard());
   debugLog("control choice shown");
 }
 

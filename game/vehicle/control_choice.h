@@ -37,6 +37,7 @@ class ControlChoice : public bp::Component {
   bp::Ref<CarInput> Input;                  // takes the chosen mode at once
   bp::Ref<ControllSelection> Selection;     // stores it
   std::vector<bp::Ref<bp::SceneObject>> Marks;  // by mode: the frame around the choice the keys are on
+  bp::Ref<bp::SceneObject> KeyHint;         // the keys' line, shown where there is a keyboard
 
   void awake() override;
   void update() override;
@@ -55,6 +56,7 @@ class ControlChoice : public bp::Component {
         .needs("Input", &ControlChoice::Input)
         .needs("Selection", &ControlChoice::Selection)
         .field("Marks", &ControlChoice::Marks)
+        .field("KeyHint", &ControlChoice::KeyHint)
         .op("Choose", &ControlChoice::Choose);
   }
 
