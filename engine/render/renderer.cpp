@@ -86,6 +86,7 @@ void Renderer::Impl::release() {
   glDeleteTextures(1, &frameTex);
   glDeleteFramebuffers(1, &sceneFbo);
   glDeleteRenderbuffers(1, &sceneColorRb);
+  glDeleteTextures(1, &sceneColorTex);
   glDeleteRenderbuffers(1, &sceneDepthRb);
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTex);
@@ -94,22 +95,32 @@ void Renderer::Impl::release() {
   glDeleteBuffers(1, &overlayVbo);
   glDeleteBuffers(1, &overlayIbo);
   glDeleteBuffers(1, &instanceVbo);
-  frameFbo = frameTex = sceneFbo = sceneColorRb = sceneDepthRb = shadowFbo = shadowTex = 0;
+  frameFbo = frameTex = sceneFbo = sceneColorRb = sceneColorTex = sceneDepthRb = shadowFbo = shadowTex = 0;
+  sceneTarget = {};
   emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
   frameW = frameH = 0;
 }
+
+namespace {
+// A scene-sized colour texture, sampled linearly (FXAA scales it to the frame) and clamped.
+GLuint makeSceneTexture(int w, int h) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+}  // namespace
 
 void Renderer::Impl::makeEffectTarget(RenderTexture& rt) {
   rt.renderer_ = self;
   rt.width_ = sceneW;
   rt.height_ = sceneH;
-  glGenTextures(1, &rt.texture_);
-  glBindTexture(GL_TEXTURE_2D, rt.texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  rt.texture_ = makeSceneTexture(sceneW, sceneH);
   glGenFramebuffers(1, &rt.framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.texture_, 0);
@@ -154,15 +165,30 @@ void Renderer::Impl::buildTargets(int level) {
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
 
-  if (!sceneColorRb) glGenRenderbuffers(1, &sceneColorRb);
   if (!sceneDepthRb) glGenRenderbuffers(1, &sceneDepthRb);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_RGBA8, sceneW, sceneH);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_DEPTH_COMPONENT24, sceneW, sceneH);
   if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+  glDeleteRenderbuffers(1, &sceneColorRb);
+  glDeleteTextures(1, &sceneColorTex);
+  sceneColorRb = sceneColorTex = 0;
+  sceneTarget = {};
+  if (msaa > 1) {
+    glGenRenderbuffers(1, &sceneColorRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, sceneW, sceneH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+  } else {
+    // Read by effects and FXAA as it is, with no copy first.
+    sceneColorTex = makeSceneTexture(sceneW, sceneH);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColorTex, 0);
+    sceneTarget.renderer_ = self;
+    sceneTarget.width_ = sceneW;
+    sceneTarget.height_ = sceneH;
+    sceneTarget.framebuffer_ = sceneFbo;
+    sceneTarget.texture_ = sceneColorTex;
+  }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     engine.log().write("renderer: the scene buffer is incomplete");
@@ -350,8 +376,9 @@ void Renderer::render(Engine& e) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const ShadowState shadow = m.shadowPass(cams, rs, lights, q);
-  for (Camera* c : cams) m.renderCamera(*c, rs, lights, shadow, q);
-  m.present();
+  RenderTexture* picture = nullptr;
+  for (size_t i = 0; i < cams.size(); ++i) picture = m.renderCamera(*cams[i], rs, lights, shadow, q, i + 1 == cams.size());
+  m.present(picture);
   if (++m.frameCount % 300 == 0) m.cache.purge();
 }
 
