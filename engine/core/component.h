@@ -223,9 +223,12 @@ T* componentAs(Component* c) {
       const std::type_info* type;
       bool is;
     };
-    static thread_local Entry cache[64];
+    // Type records sit a few dozen bytes apart, so their addresses are mixed before they pick a
+    // slot: low address bits alone made types used side by side (a rectangle and its image) take
+    // each other's slot, and every lookup fell through to dynamic_cast.
+    static thread_local Entry cache[256];
     const std::type_info* type = &typeid(*c);
-    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 56];
     if (e.type != type) e = {type, dynamic_cast<T*>(c) != nullptr};
     return e.is ? static_cast<T*>(c) : nullptr;
   }
