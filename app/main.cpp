@@ -1,5 +1,6 @@
 // The game binary: command line, backend choice, first scene.
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -13,6 +14,9 @@
 #include "engine/ui/script_player.h"
 
 namespace {
+
+// As early as our code runs (before main, with the other statics): the start of the start-up figure.
+const auto kStarted = std::chrono::steady_clock::now();
 
 std::string firstScene(bp::Engine& engine, const bp::Options& o) {
   if (!o.scene.empty()) return o.scene;
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
   const std::string scene = firstScene(*engine, o);
   if (!engine->scenes().loadNow(scene)) return 1;
 
-  const int status = bp::runFrames(*engine, o, frames);
+  const int status = bp::runFrames(*engine, o, frames, kStarted);
 
   bp::Store& store = bp::storeOf(*engine);
   store.flush();

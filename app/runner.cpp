@@ -44,7 +44,7 @@ bool frameLimit(const Options& o, bool window, const ScriptPlayer& script, std::
   return script.checkReachable(reach, error);
 }
 
-int runFrames(Engine& engine, const Options& o, std::optional<int> frames) {
+int runFrames(Engine& engine, const Options& o, std::optional<int> frames, std::chrono::steady_clock::time_point started) {
   Platform& platform = *engine.service<Platform>();
   Renderer* renderer = engine.service<Renderer>();
   const bool wallClock = platform.hasWindow();
@@ -60,11 +60,18 @@ int runFrames(Engine& engine, const Options& o, std::optional<int> frames) {
       last = now;
     }
     engine.frame(dt);
+    if (renderer) platform.present(*renderer);
+    if (frame == 0 && renderer && renderer->hasGpu()) {
+      // GL queues the work; the frame is on the screen when the driver has finished it.
+      renderer->finish();
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+      engine.log().write("first frame presented after " + std::to_string(ms) + " ms");
+    }
+    // After the present: encoding the picture is no part of showing the frame.
     if (!o.screenshot.empty() && frame == o.screenshotFrame && renderer) {
       shotTaken = true;
       shotFailed = !writeShot(engine, *renderer, o.screenshot);
     }
-    if (renderer) platform.present(*renderer);
     if (wallClock && capSeconds > 0) {
       const double spent = std::chrono::duration<double>(Clock::now() - last).count();
       if (spent < capSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(capSeconds - spent));

@@ -2,6 +2,7 @@
 // The frame loop of the game binary, the same for every backend: on the wall clock in a window,
 // on a fixed frame time otherwise.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,9 @@ bool frameLimit(const Options& o, bool window, const ScriptPlayer& script, std::
                 std::string& error);
 
 // Runs frames until the limit, the script's quit or a quit request; takes the screenshot.
-// Returns the exit status.
-int runFrames(Engine& engine, const Options& o, std::optional<int> frames);
+// Returns the exit status. A rendered run logs how long after `started` its first frame was on
+// the screen ("first frame presented after N ms"), the start-up figure that matters to a player.
+int runFrames(Engine& engine, const Options& o, std::optional<int> frames,
+              std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
 }  // namespace bp

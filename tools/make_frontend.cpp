@@ -58,18 +58,9 @@ Json calls(const std::string& target, const std::string& component, const std::s
   return b;
 }
 
-// A list of one written in braces, `{x}`, is `x` itself to clang and a list to g++: lists of one
-// come here as the element, and are made lists again.
-Json listOf(Json items) {
-  if (items.is_null()) return Json::array();
-  return items.is_array() ? items : Json::array({std::move(items)});
-}
-
-Json object(const std::string& name, Json components, Json children = Json::array()) {
-  components = listOf(std::move(components));
-  children = listOf(std::move(children));
-  Json o = {{"name", name}, {"components", std::move(components)}};
-  if (!children.empty()) o["children"] = std::move(children);
+Json object(const std::string& name, JsonList components, JsonList children = {}) {
+  Json o = {{"name", name}, {"components", std::move(components).json()}};
+  if (!children.empty()) o["children"] = std::move(children).json();
   return o;
 }
 Json hidden(Json o) {
@@ -80,20 +71,20 @@ Json textObject(const std::string& name, const Rect& r, Json text) { return obje
 
 // A button with a caption; `clicks` are its bindings.
 Json button(const std::string& name, const Rect& r, const std::string& colour, const std::string& caption,
-            int size, Json clicks, Json extra = Json::array()) {
+            int size, JsonList clicks, JsonList extra = {}) {
   Json children = Json::array({object("Label", {fill(), label(caption, size)})});
   for (auto& e : extra) children.push_back(e);
-  return object(name, {rect(r), image(colour), {{"type", "Button"}, {"onClick", std::move(clicks)},
+  return object(name, {rect(r), image(colour), {{"type", "Button"}, {"onClick", std::move(clicks).json()},
                                                   {"disabledColor", "#B0B0B0"}}},
                 children);
 }
 
 // A round-cornerless icon button: a glyph over a small caption.
 Json iconButton(const std::string& name, const Rect& r, const std::string& colour, const std::string& glyph,
-                const std::string& caption, Json clicks) {
+                const std::string& caption, JsonList clicks) {
   Json children = Json::array({object("Icon", {rect(at(0, 10, r.w, r.h - 20)), label(glyph, 40)}),
                                object("Caption", {rect(at(0, -r.h / 2 + 14, r.w, 24)), label(caption, 16, kDim)})});
-  return object(name, {rect(r), image(colour), {{"type", "Button"}, {"onClick", std::move(clicks)}}}, children);
+  return object(name, {rect(r), image(colour), {{"type", "Button"}, {"onClick", std::move(clicks).json()}}}, children);
 }
 
 // A padlock drawn from rectangles in the lower right corner, over a veil that dims the button:
@@ -191,9 +182,9 @@ Json splash() {
 const char* const kSettingPanel = "Menu/SettingPanel";
 struct SettingSwitch {
   std::string name, caption;
-  Json onChange;  // bindings called with the new state
+  JsonList onChange;  // bindings called with the new state
 };
-SettingSwitch settingSwitch(const std::string& name, const std::string& caption, Json onChange) {
+SettingSwitch settingSwitch(const std::string& name, const std::string& caption, JsonList onChange) {
   return {name, caption, std::move(onChange)};
 }
 struct SettingChoice {
@@ -209,7 +200,7 @@ Json switchCell(const SettingSwitch& s, double x, double y, double w) {
   const std::string path = std::string(kSettingPanel) + "/Box/Content/" + s.name;
   return object(s.name, {rect(at(x, y, w, kRowH - 12)), image(kCard),
                          {{"type", "Toggle"}, {"isOn", false}, {"graphic", path + "/Check/Mark"},
-                          {"onValueChanged", s.onChange}}},
+                          {"onValueChanged", s.onChange.json()}}},
                 {textObject("Label", at(-20, 0, w - 80, 40), label(s.caption, 20, kText, "MiddleLeft")),
                  object("Check", {rect(at(w / 2 - 34, 0, 40, 40)), image("#0C1218", false)},
                         {object("Mark", {rect(at(0, 0, 26, 26)), image(kGold, false)})})});
@@ -230,7 +221,7 @@ Json choiceRow(const SettingChoice& c, double y, double w) {
 }
 
 Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector<SettingChoice>& choices,
-                   const Json& close, Json extraComponents = Json::array()) {
+                   const JsonList& close, const JsonList& extraComponents = {}) {
   const double w = kBoxW - 2 * kPad;
   const size_t switchRows = (switches.size() + 1) / 2;
   const double contentH = static_cast<double>(switchRows + choices.size()) * kRowH;
@@ -359,11 +350,11 @@ Grid levelGrid(const std::string& panel, const std::string& component, int count
 
 // One panel of the level screen: a header with its title, a back button and a back-key handler
 // bound to the same operations, and its grid.
-Json screenPanel(const std::string& name, const std::string& title, const Json& back, Json content, bool shown) {
+Json screenPanel(const std::string& name, const std::string& title, const JsonList& back, const JsonList& content, bool shown) {
   Json children = Json::array({textObject("Title", at(0, -50, 800, 60, 0.5, 1), label(title, 40)),
                                button("Back", at(80, -50, 110, 64, 0, 1), kGrey, "\u2190", 38, back)});
   for (auto& c : content) children.push_back(c);
-  Json o = object(name, {fill(), {{"type", "BackKey"}, {"onBack", back}}}, children);
+  Json o = object(name, {fill(), {{"type", "BackKey"}, {"onBack", back.json()}}}, children);
   return shown ? o : hidden(o);
 }
 
@@ -397,7 +388,7 @@ Json levelSelection(const Json& d) {
                       {object("Check", {rect(at(-70, 0, 36, 36)), image("#0C1218", false)},
                               {object("Mark", {rect(at(0, 0, 24, 24)), image(kGold, false)})}),
                        textObject("Label", at(20, 0, 140, 40), label("\u263E NIGHT", 24))});
-  auto gridPanel = [&](const std::string& name, const std::string& title, Grid& g, Json more = Json::array()) {
+  auto gridPanel = [&](const std::string& name, const std::string& title, Grid& g, JsonList more = {}) {
     Json content = Json::array({object("Buttons", {fill()}, g.objects)});
     for (auto& m : more) content.push_back(m);
     return screenPanel(name, title, swap(name, "Modes"), content, false);

@@ -3,13 +3,38 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
+
+// A list of scene values, for parameters that take a list (components, children, bindings).
+// Written in braces, a list of one Json, `{x}`, is x itself to clang and a list of one to g++ when
+// it becomes a Json; it is always a list of one when it becomes a JsonList, under every compiler.
+// A Json that is already a list passes as it is; any other Json is a mistake and throws.
+class JsonList {
+ public:
+  JsonList() = default;
+  JsonList(std::initializer_list<Json> items) {
+    for (const Json& item : items) json_.push_back(item);
+  }
+  JsonList(Json list) : json_(std::move(list)) {
+    if (!json_.is_array()) throw std::logic_error("a list was expected, got " + json_.dump());
+  }
+  const Json& json() const& { return json_; }
+  Json json() && { return std::move(json_); }
+  bool empty() const { return json_.empty(); }
+  auto begin() const { return json_.begin(); }
+  auto end() const { return json_.end(); }
+
+ private:
+  Json json_ = Json::array();
+};
 
 // A JSON source of a generator: comments allowed, key order kept.
 inline Json readJson(const std::string& path) {

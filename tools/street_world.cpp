@@ -36,8 +36,8 @@ Json object(const std::string& name, double x, double y, double z, double yaw = 
   return o;
 }
 
-Json renderer(const Json& parts, bool shadows = true) {
-  Json r = {{"type", "MeshRenderer"}, {"parts", parts}};
+Json renderer(const JsonList& parts, bool shadows = true) {
+  Json r = {{"type", "MeshRenderer"}, {"parts", parts.json()}};
   if (!shadows) r["castShadows"] = false;
   return r;
 }
@@ -93,7 +93,7 @@ Json island(const std::string& name, const Rect& r) {
 }
 
 // Painted lines are thin boxes a hair above the road.
-Json paint(const std::string& name, const Json& parts) {
+Json paint(const std::string& name, const JsonList& parts) {
   Json o = object(name, 0, 0, 0);
   o["components"] = Json::array({renderer(parts, false)});
   return o;

@@ -70,11 +70,11 @@ void SceneObject::goLive() {
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
+  Component& ref = *c;
   c->setOwner(*this);
-  c->setPlace(nextComponentOrder_++, typeSlot(typeid(*c)));
+  c->setPlace(nextComponentOrder_++, typeSlot(typeid(ref)));
   componentHooks_ |= c->hooks();
   engine().componentsChanged();
-  Component& ref = *c;
   components_.push_back(std::move(c));
   if (activeInHierarchy()) ref.activate();
   return ref;

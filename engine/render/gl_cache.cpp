@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/mip_chain.h"
 
 namespace bp {
 
@@ -98,7 +99,13 @@ GLuint GlCache::texture(const std::shared_ptr<const Image>& img, bool repeat, bo
   if (e.version != img->version) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mips = 0;
+    // The levels below are averaged here, not by glGenerateMipmap (see mip_chain.h).
+    Image level;
+    for (const Image* above = img.get(); above->width > 1 || above->height > 1; above = &level) {
+      level = halfSize(*above);
+      glTexImage2D(GL_TEXTURE_2D, ++mips, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+    }
     e.version = img->version;
   }
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

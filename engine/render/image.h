@@ -3,6 +3,7 @@
 // screenshots are Images; the renderer uploads them to textures and re-uploads when `version`
 // changes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -422,6 +422,10 @@ void Renderer::present(int drawableW, int drawableH) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::finish() {
+  if (impl_->gpu) glFinish();
+}
+
 void Renderer::blit(RenderTexture& source, RenderTexture& destination, Material* material) {
   if (impl_->gpu) impl_->blit(source, destination, material);
 }

@@ -52,6 +52,8 @@ class Renderer : public Subsystem {
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
   // Copies the frame to the default framebuffer of `drawableW` x `drawableH` (a window).
   void present(int drawableW, int drawableH);
+  // Waits until GL has done everything asked of it so far.
+  void finish();
 
   const RenderStats& stats() const;
 

@@ -42,8 +42,9 @@ void MobileColorGrading::applyToMaterial() {
   ensureMaterial();
   if (!colorMaterial) return;
   bp::Material& m = *colorMaterial;
-  const bool tintOk = setFinite("R", R, 0) & setFinite("G", G, 1) & setFinite("B", B, 2);
-  if (tintOk) m.setVector("_Color", {R / 1000.0f, G / 1000.0f, B / 1000.0f, 1.0f});
+  // Each channel is checked (and reported) on its own; the tint is set only when all three are good.
+  const bool rOk = setFinite("R", R, 0), gOk = setFinite("G", G, 1), bOk = setFinite("B", B, 2);
+  if (rOk && gOk && bOk) m.setVector("_Color", {R / 1000.0f, G / 1000.0f, B / 1000.0f, 1.0f});
   if (setFinite("Contrast", Contrast, 3)) setProperty(m, "_Contrast", Contrast);
   if (setFinite("Gamma", Gamma, 4)) setProperty(m, "_Gamma", Gamma);
   if (setFinite("Exposure", Exposure, 5)) setProperty(m, "_Exposure", Exposure);

@@ -14,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace bp::test {
 
@@ -59,6 +60,16 @@ class RenderTest : public ::testing::Test {
     r.setMesh(engine->assets().load<Mesh>("Box"));
     r.setSharedMaterial(engine->assets().load<Material>("materials/unlit.json"));
     r.color = color;
+    return r;
+  }
+  // An unlit quad filling a 64 x 64 view from addCamera(), showing `texture`.
+  MeshRenderer& texturedQuad(const std::shared_ptr<Texture>& texture) {
+    SceneObject& q = engine->scene().createObject("Quad");
+    q.transform().setLocalScale({6, 6, 1});
+    MeshRenderer& r = q.addComponent<MeshRenderer>();
+    r.setMesh(engine->assets().load<Mesh>("Quad"));
+    r.setSharedMaterial(engine->assets().load<Material>("materials/unlit.json"));
+    r.material().setMainTexture(texture);
     return r;
   }
   // A directional light turned to `euler`.

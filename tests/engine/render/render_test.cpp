@@ -152,12 +152,7 @@ TEST_F(RenderTest, TextureOffsetMovesTheTexture) {
   tex->image->rgba = {0, 0, 0, 255, 255, 255, 255, 255};
   tex->linear = false;
   addCamera();
-  SceneObject& q = engine->scene().createObject("Quad");
-  q.transform().setLocalScale({6, 6, 1});
-  MeshRenderer& r = q.addComponent<MeshRenderer>();
-  r.setMesh(engine->assets().load<Mesh>("Quad"));
-  r.setSharedMaterial(engine->assets().load<Material>("materials/unlit.json"));
-  r.material().setMainTexture(tex);
+  MeshRenderer& r = texturedQuad(tex);
   frame();
   expectColour(pixel(16, 32), 0, 0, 0);
   expectColour(pixel(48, 32), 255, 255, 255);

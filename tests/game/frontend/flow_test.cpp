@@ -43,10 +43,26 @@ class Flow : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(e->service<ScriptPlayer>()->load(text, "flow", e->types(), error)) << error;
   }
-  // Runs until script frame `frame` has run.
+  // Runs until script frame `frame` has run. A scene that fails to load stops the test there.
   void until(uint64_t frame) {
     while (e->time().frameCount() <= frame) e->frame(kDt);
+    for (const std::string& line : e->log().lines())
+      if (line.find("scene load failed") != std::string::npos) FAIL() << line;
     ASSERT_FALSE(e->service<ScriptPlayer>()->failed()) << "a scripted tap found nothing to tap";
+  }
+  // The button at `path`; without one the test fails rather than crashes.
+  Button* button(const char* path) {
+    SceneObject* o = e->scene().findByPath(path);
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    if (!b) ADD_FAILURE() << "no button " << path << " in " << e->scene().name();
+    return b;
+  }
+  bool interactable(const char* path) {
+    Button* b = button(path);
+    return b && b->isInteractable();
+  }
+  void click(const char* path) {
+    if (Button* b = button(path)) b->click();
   }
   int get(const char* key) { return storeOf(*e).getInt(key, -1); }
   bool shown(const char* path) {
@@ -103,8 +119,8 @@ TEST_F(Flow, ANewPlayerGoesFromTheSplashThroughTheMenusIntoALevelAndOn) {
   until(355);
   EXPECT_TRUE(shown("Menu/ParkingGrid"));
   EXPECT_FALSE(shown("Menu/Modes"));
-  EXPECT_TRUE(e->scene().findByPath("Menu/ParkingGrid/Buttons/L1")->getComponent<Button>()->isInteractable());
-  EXPECT_FALSE(e->scene().findByPath("Menu/ParkingGrid/Buttons/L2")->getComponent<Button>()->isInteractable());
+  EXPECT_TRUE(interactable("Menu/ParkingGrid/Buttons/L1"));
+  EXPECT_FALSE(interactable("Menu/ParkingGrid/Buttons/L2"));
   EXPECT_FALSE(shown("Menu/ParkingGrid/Buttons/L1/Lock"));
   EXPECT_TRUE(shown("Menu/ParkingGrid/Buttons/L2/Lock"));
 
@@ -140,7 +156,9 @@ TEST_F(Flow, ANewPlayerGoesFromTheSplashThroughTheMenusIntoALevelAndOn) {
   SceneObject* level2 = e->scene().findByPath("Levels/Level2");
   ASSERT_NE(level2, nullptr);
   EXPECT_TRUE(level2->activeSelf());
-  EXPECT_FALSE(e->scene().findByPath("Levels/Level1")->activeSelf());
+  SceneObject* level1 = e->scene().findByPath("Levels/Level1");
+  ASSERT_NE(level1, nullptr);
+  EXPECT_FALSE(level1->activeSelf());
   EXPECT_EQ(get("Currentlevel"), 1);
   EXPECT_EQ(get("Coins"), 1403);
 }
@@ -155,7 +173,7 @@ TEST_F(Flow, TheBackKeyLeadsBackScreenByScreen) {
   };
   ASSERT_TRUE(e->scenes().loadNow("LevelSelection").ok);
   step(*e, 2, kDt);
-  e->scene().findByPath("Menu/Modes/City")->getComponent<Button>()->click();
+  click("Menu/Modes/City");
   step(*e, 1, kDt);
   EXPECT_TRUE(shown("Menu/CityGrid"));
   back();
@@ -181,12 +199,12 @@ TEST_F(Flow, TheBusDepotOpensTheBusSceneOfTheStoredDayOrNight) {
     storeOf(*e).setInt("NightMode", night);
     ASSERT_TRUE(e->scenes().loadNow("LevelSelection").ok);
     step(*e, 2, kDt);
-    e->scene().findByPath("Menu/Modes/Depot")->getComponent<Button>()->click();
+    click("Menu/Modes/Depot");
     step(*e, 1, kDt);
-    e->scene().findByPath("Menu/DepotList/Buttons/L4")->getComponent<Button>()->click();  // locked
+    click("Menu/DepotList/Buttons/L4");  // locked
     step(*e, 1, kDt);
     EXPECT_EQ(e->scene().name(), "LevelSelection");
-    e->scene().findByPath("Menu/DepotList/Buttons/L3")->getComponent<Button>()->click();
+    click("Menu/DepotList/Buttons/L3");
     EXPECT_EQ(get("BusLevelID"), 2);
     step(*e, 1, kDt);
     EXPECT_EQ(e->scene().name(), scene);
