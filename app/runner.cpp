@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "app/options.h"
@@ -64,8 +65,14 @@ int runFrames(Engine& engine, const Options& o, std::optional<int> frames, std::
     if (frame == 0 && renderer && renderer->hasGpu()) {
       // GL queues the work; the frame is on the screen when the driver has finished it.
       renderer->finish();
+      // Beside the wall time, the main thread's own CPU: on a busy machine the wall time is mostly
+      // waiting for a core.
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-      engine.log().write("first frame presented after " + std::to_string(ms) + " ms");
+      timespec cpu{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+      const long cpuMs = static_cast<long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000;
+      engine.log().write("first frame presented after " + std::to_string(ms) + " ms (main thread CPU " +
+                         std::to_string(cpuMs) + " ms)");
     }
     // After the present: encoding the picture is no part of showing the frame.
     if (!o.screenshot.empty() && frame == o.screenshotFrame && renderer) {

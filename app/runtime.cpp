@@ -118,6 +118,7 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));
   // The renderer before the UI, whose render hook draws the overlay over the 3D view.
   Renderer& renderer = engine->addSubsystem(std::make_unique<Renderer>(*engine, gpu));
+  if (gpu && config.shaderCacheDir) renderer.keepProgramBinaries(*config.shaderCacheDir / "programs");
   UiSystem& ui = engine->addSubsystem(std::make_unique<UiSystem>(*engine));
   if (gpu) ui.setOverlaySink([&renderer](const Overlay& o) { renderer.drawOverlay(o); });
   engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()

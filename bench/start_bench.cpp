@@ -5,7 +5,9 @@
 // it, such as a screenshot, counts). Cold: a fresh data dir, so no shader cache; warm: the data
 // dir of an earlier run, whose shader cache a returning player has. Counters per run:
 // first_frame_ms (measured here), game_ms (the game's own figure, from its static start),
-// peak_MB (maximum resident set) and cpu_s (user + system time of all its threads).
+// main_cpu_ms (the CPU its main thread had used by then: what the start costs apart from waiting
+// for a core on a busy machine), peak_MB (maximum resident set) and cpu_s (user + system time of
+// all its threads over the whole run).
 // Headless runs the same scene with no GL at all, for the share of memory that is the game's own.
 
 #include <benchmark/benchmark.h>
@@ -28,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Run {
-  double firstFrameMs = -1, gameMs = -1, peakMb = 0, cpuSeconds = 0;
+  double firstFrameMs = -1, gameMs = -1, mainCpuMs = -1, peakMb = 0, cpuSeconds = 0;
   bool ok = false;
 };
 
@@ -68,6 +70,7 @@ Run runGame(const fs::path& dataDir, bool headless) {
     if (const char* at = std::strstr(line, kLine)) {
       r.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       r.gameMs = std::atof(at + std::strlen(kLine));
+      if (const char* cpu = std::strstr(at, "main thread CPU ")) r.mainCpuMs = std::atof(cpu + std::strlen("main thread CPU "));
     }
   }
   if (log) std::fclose(log);
@@ -94,6 +97,7 @@ void report(benchmark::State& state, const Run& r) {
   state.SetIterationTime(r.firstFrameMs / 1000.0);
   state.counters["first_frame_ms"] = r.firstFrameMs;
   state.counters["game_ms"] = r.gameMs;
+  state.counters["main_cpu_ms"] = r.mainCpuMs;
   state.counters["peak_MB"] = r.peakMb;
   state.counters["cpu_s"] = r.cpuSeconds;
 }

@@ -29,7 +29,9 @@ void main() {
   if (u_sunDisc > 0.0) {
     float s = dot(d, u_sunDir);
     vec3 sun = u_sunColor / max(max(u_sunColor.r, u_sunColor.g), max(u_sunColor.b, 1e-3));
-    c += sun * (smoothstep(1.0 - u_sunDisc, 1.0 - u_sunDisc * 0.5, s) + pow(max(s, 0.0), 64.0) * 0.4 + pow(max(s, 0.0), 6.0) * 0.12);
+    // The glow's powers multiplied out: cheaper than pow() on a software rasteriser.
+    float s2 = max(s, 0.0) * max(s, 0.0), s4 = s2 * s2, s16 = s4 * s4 * s4 * s4, s64 = s16 * s16 * s16 * s16;
+    c += sun * (smoothstep(1.0 - u_sunDisc, 1.0 - u_sunDisc * 0.5, s) + s64 * 0.4 + s4 * s2 * 0.12);
   }
   o_color = vec4(c * _Color.rgb, 1.0);
 }

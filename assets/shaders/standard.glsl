@@ -3,7 +3,7 @@
 // G), a normal map, emission; the sun with its shadow map, up to 8 point or spot lights, ambient
 // light and reflections from the sky; tone mapped and written as sRGB.
 #pragma multi_compile UNLIT ALPHA_TEST EMISSION_MAP METALLIC_MAP NORMAL_MAP
-#pragma multi_compile SHADOWS SOFT_SHADOWS INSTANCED
+#pragma multi_compile SHADOWS SOFT_SHADOWS INSTANCED LOCAL_LIGHTS
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -82,10 +82,12 @@ uniform vec3 u_sunColor;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
+#ifdef LOCAL_LIGHTS
 uniform int u_lightCount;
 uniform vec4 u_lightPos[8];
 uniform vec4 u_lightColor[8];
 uniform vec4 u_lightSpot[8];
+#endif
 out vec4 o_color;
 
 const float PI = 3.14159265;
@@ -182,6 +184,9 @@ void main() {
   float k = (rough + 1.0) * (rough + 1.0) / 8.0;
 
   vec3 color = shade(n, v, u_sunDir, u_sunColor * sunShadow(), diffuse, f0, a2, k);
+  // Only where a point or spot light reaches the object: a software rasteriser runs a loop's body
+  // at least once even when the count is 0.
+#ifdef LOCAL_LIGHTS
   for (int i = 0; i < 8; ++i) {
     if (i >= u_lightCount) break;
     vec3 d = u_lightPos[i].xyz - v_world;
@@ -195,6 +200,7 @@ void main() {
     }
     color += shade(n, v, l, u_lightColor[i].rgb * fall, diffuse, f0, a2, k);
   }
+#endif
 
   // Ambient from the sky: diffuse from the hemisphere, specular from the sky along the reflected
   // ray, blurred towards the hemisphere as the surface gets rougher (an analytic fit of the

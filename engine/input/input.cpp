@@ -31,6 +31,12 @@ bool Input::anyKeyDown() const {
   return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
 }
 
+Key Input::firstKeyDown() const {
+  for (size_t i = 1; i < kKeys; ++i)
+    if (down_[i]) return static_cast<Key>(i);
+  return Key::None;
+}
+
 const Touch* Input::touchById(int fingerId) const {
   for (auto& t : touches_)
     if (t.fingerId == fingerId) return &t;

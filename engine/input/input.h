@@ -13,6 +13,8 @@
 
 namespace bp {
 
+// The numbers are saved (the player's key bindings): add new keys just before Count, never
+// in between.
 enum class Key : uint8_t {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -50,6 +52,8 @@ class Input : public Subsystem {
   bool keyDown(Key k) const { return down_[idx(k)]; }  // went down this frame
   bool keyUp(Key k) const { return up_[idx(k)]; }      // went up this frame
   bool anyKeyDown() const;
+  // The first key (in Key order) that went down this frame; Key::None if none did.
+  Key firstKeyDown() const;
 
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }

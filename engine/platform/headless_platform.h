@@ -18,6 +18,9 @@ class HeadlessPlatform : public Platform {
 
   bool hasGpu() const override { return surface_ != nullptr; }
   bool hasWindow() const override { return false; }
+  // Headless runs stand in for a desktop (scripts press keys); a test of the phone case says no.
+  bool hasKeyboard() const override { return keyboard_; }
+  void setKeyboard(bool on) { keyboard_ = on; }
   void openUrl(std::string_view address) override;
 
  protected:
@@ -25,6 +28,7 @@ class HeadlessPlatform : public Platform {
 
  private:
   std::unique_ptr<OffscreenSurface> surface_;
+  bool keyboard_ = true;
 };
 
 }  // namespace bp

@@ -35,6 +35,9 @@ class Platform : public Subsystem {
   // A window that a person sees and closes: frames then run on the wall clock. Without one the
   // run steps a fixed frame time and ends by frame count or the script's quit.
   virtual bool hasWindow() const = 0;
+  // A physical keyboard is part of the device (a desktop or laptop), so the game may offer its
+  // keys; a phone or tablet says no even when a keyboard happens to be paired.
+  virtual bool hasKeyboard() const = 0;
   // Shows the frame the renderer drew (a window swaps its buffers; offscreen does nothing).
   virtual void present(Renderer&) {}
 

@@ -130,6 +130,15 @@ void SdlPlatform::present(Renderer& renderer) {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+bool SdlPlatform::hasKeyboard() const {
+  // SDL reports no keyboard device as such; the platform it was built for says it.
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 void SdlPlatform::openUrl(std::string_view address) {
   const std::string a(address);
   engine_.log().write("open URL " + a);

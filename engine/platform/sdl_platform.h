@@ -23,6 +23,7 @@ class SdlPlatform : public Platform {
 
   bool hasGpu() const override { return true; }
   bool hasWindow() const override { return true; }
+  bool hasKeyboard() const override;
   void present(Renderer& renderer) override;
   void openUrl(std::string_view address) override;
   void readScreen(Screen& screen) override;

@@ -116,16 +116,38 @@ GLuint GlCache::texture(const std::shared_ptr<const Image>& img, bool repeat, bo
   return e.gl;
 }
 
+void GlCache::useProgramBinaries(const std::filesystem::path& folder) {
+  binaries_ = std::make_unique<ProgramBinaryCache>(folder);
+  if (!binaries_->usable()) {
+    log_.write("renderer: the GL driver keeps no program binaries; shaders are compiled at every start");
+    binaries_.reset();
+  }
+}
+
 GlProgram GlCache::compile(const std::string& name, const std::string& source, const std::string& defines, bool& ok) {
   GlProgram p;
   std::string vlog, flog;
   const std::string head =
       "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" + defines;
-  GLuint vs = compileStage(GL_VERTEX_SHADER, head + "#define VERTEX 1\n" + kFullscreenTriangle + "#line 1\n" + source, vlog);
-  GLuint fs = compileStage(GL_FRAGMENT_SHADER, head + "#define FRAGMENT 1\n#line 1\n" + source, flog);
+  const std::string vertex = head + "#define VERTEX 1\n" + kFullscreenTriangle + "#line 1\n" + source;
+  const std::string fragment = head + "#define FRAGMENT 1\n#line 1\n" + source;
+  if (binaries_) {
+    p.id = glCreateProgram();
+    if (binaries_->load(p.id, vertex, fragment)) {
+      ok = true;
+      ++fromBinaries_;
+      return p;
+    }
+    glDeleteProgram(p.id);  // a refused binary leaves nothing worth keeping
+    p.id = 0;
+  }
+  ++compiled_;
+  GLuint vs = compileStage(GL_VERTEX_SHADER, vertex, vlog);
+  GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragment, flog);
   ok = vs && fs;
   if (ok) {
     p.id = glCreateProgram();
+    if (binaries_) glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
     glBindAttribLocation(p.id, 0, "a_position");
@@ -146,6 +168,7 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
+  if (ok && binaries_) binaries_->store(p.id, vertex, fragment);
   if (!ok && reported_.insert(name + defines).second) {
     std::string why = vlog.empty() ? flog : vlog;
     while (!why.empty() && (why.back() == '\n' || why.back() == '\0')) why.pop_back();

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/mesh.h"
+#include "engine/render/program_binary_cache.h"
 #include "engine/render/shader.h"
 
 namespace bp {
@@ -50,6 +52,11 @@ class GlCache {
                      std::span<const char* const> renderKeywords = {});
   // A program built from source text inside the renderer.
   GlProgram& builtin(const std::string& name, const char* source, const std::string& defines = "");
+  // Keeps linked programs as driver binaries in `folder` and links from them on later runs.
+  void useProgramBinaries(const std::filesystem::path& folder);
+  // Since the start: programs compiled from source, and programs linked from a stored binary.
+  int programsCompiled() const { return compiled_; }
+  int programsFromBinaries() const { return fromBinaries_; }
   // Forgets GPU copies whose CPU object is gone.
   void purge();
   void clear();
@@ -73,6 +80,8 @@ class GlCache {
   std::map<std::pair<const Shader*, std::string>, ProgramEntry> programs_;
   std::map<std::string, GlProgram> builtins_;
   std::set<std::string> reported_;
+  std::unique_ptr<ProgramBinaryCache> binaries_;
+  int compiled_ = 0, fromBinaries_ = 0;
 };
 
 }  // namespace bp

@@ -24,7 +24,11 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::hasGpu() const { return impl_->gpu; }
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+const RenderStats& Renderer::stats() const {
+  impl_->stats.programsCompiled = impl_->cache.programsCompiled();
+  impl_->stats.programsFromBinaries = impl_->cache.programsFromBinaries();
+  return impl_->stats;
+}
 
 void Renderer::shutdown(Engine&) {
   if (impl_->gpu) impl_->release();
@@ -424,6 +428,10 @@ void Renderer::present(int drawableW, int drawableH) {
 
 void Renderer::finish() {
   if (impl_->gpu) glFinish();
+}
+
+void Renderer::keepProgramBinaries(const std::filesystem::path& folder) {
+  if (impl_->gpu) impl_->cache.useProgramBinaries(folder);
 }
 
 void Renderer::blit(RenderTexture& source, RenderTexture& destination, Material* material) {

@@ -31,6 +31,8 @@ struct RenderStats {
   int shadowCasters = 0;
   int visibleRenderers = 0;
   int sceneWidth = 0, sceneHeight = 0;  // the buffer the 3D view was drawn into
+  // Since the start: GL programs compiled from source, and linked from binaries kept by a run before.
+  int programsCompiled = 0, programsFromBinaries = 0;
 };
 
 class Renderer : public Subsystem {
@@ -54,6 +56,9 @@ class Renderer : public Subsystem {
   void present(int drawableW, int drawableH);
   // Waits until GL has done everything asked of it so far.
   void finish();
+  // Keeps the linked shader programs in `folder` as the driver's binaries, and links from them on
+  // later runs (where the driver can; see program_binary_cache.h).
+  void keepProgramBinaries(const std::filesystem::path& folder);
 
   const RenderStats& stats() const;
 

@@ -222,11 +222,15 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
   const Material& m = mesh->fallback ? *magenta : materialOf(r, *standard);
   const std::shared_ptr<Shader> shader = m.shader() ? m.shader() : Shader::magenta();
   const bool shadowed = shadow.on && r.receiveShadows;
-  const char* variant[3];
+  // The nearest point and spot lights that reach the object (none reach a batch).
+  const std::vector<NearLight> near =
+      instanced ? std::vector<NearLight>{} : nearLights(r, lights, static_cast<size_t>(std::min(q.pixelLights, kMaxLights)));
+  const char* variant[4];
   size_t keys = 0;
   if (shadowed) variant[keys++] = "SHADOWS";
   if (shadowed && q.softShadows) variant[keys++] = "SOFT_SHADOWS";
   if (instanced) variant[keys++] = "INSTANCED";
+  if (!near.empty()) variant[keys++] = "LOCAL_LIGHTS";
   GlProgram& p = cache.program(shader, m.keywords(), std::span<const char* const>(variant, keys));
   glUseProgram(p.id);
   if (!instanced) {
@@ -263,9 +267,6 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
     glUniform1i(p.loc("u_shadowMap"), kShadowUnit);
   }
 
-  // The nearest point and spot lights that reach the object (none reach a batch).
-  const std::vector<NearLight> near =
-      instanced ? std::vector<NearLight>{} : nearLights(r, lights, static_cast<size_t>(std::min(q.pixelLights, kMaxLights)));
   Vec4 pos[kMaxLights], col[kMaxLights], spot[kMaxLights];
   for (size_t i = 0; i < near.size(); ++i) {
     Light* l = near[i].l;

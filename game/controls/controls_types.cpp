@@ -3,6 +3,7 @@
 #include "game/controls/button_reset.h"
 #include "game/controls/buttonset.h"
 #include "game/controls/buttonset_game_play.h"
+#include "game/controls/key_bindings_panel.h"
 #include "game/controls/mousedrag.h"
 #include "game/controls/slider_editors.h"
 
@@ -14,4 +15,5 @@ void registerControlsTypes(bp::TypeRegistry& types) {
   types.add<buttonAlpha>();
   types.add<buttonReset>();
   types.add<buttonsetGamePlay>();
+  types.add<KeyBindingsPanel>();
 }

@@ -14,6 +14,7 @@ DynFloatKey minutes(VehicleType v, int level) { return {family(v, "Minutes") + s
 DynFloatKey seconds(VehicleType v, int level) { return {family(v, "Seconds") + std::to_string(level), 0.0f}; }
 DynIntKey garageId(VehicleType v) { return {family(v, "ID"), 0}; }
 DynIntKey color(VehicleType v, int vehicle) { return {family(v, "Color") + std::to_string(vehicle), 0}; }
+DynIntKey keyBindings(int action) { return {"KeyBindings" + std::to_string(action), 0}; }
 DynIntKey truck(int n) { return {"Truck" + std::to_string(n), 0}; }
 DynIntKey owned(std::string_view vehicleName) { return {std::string(vehicleName), 0}; }
 DynIntKey ring(int vehicle, int rimSet) { return {std::to_string(vehicle) + "Ring" + std::to_string(rimSet), 0}; }

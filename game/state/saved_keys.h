@@ -78,6 +78,10 @@ inline constexpr IntKey ParkingSensors{"ParkingSensors", Yes};    // Yes beep an
 inline constexpr IntKey ReversingCamera{"ReversingCamera", Yes};  // Yes picture in reverse; No off
 inline constexpr IntKey PathArc{"PathArc", No};                   // Yes draw the wheels' path; No off
 inline constexpr IntKey Ghost{"Ghost", Yes};                       // Yes the best park's ghost drives; No off
+// The desktop keyboard's bindings, one key per action ("KeyBindings0" throttle ... in the order of
+// KeyAction, game/controls/key_map.h): the action's keys packed with a check (KeyMap::load);
+// absent: that action's default keys.
+DynIntKey keyBindings(int action);
 
 // ---- Money (both saturate: keys::add) ----
 inline constexpr IntKey Coins{"Coins", 0};  // coin balance; startingScore (1400) at first run

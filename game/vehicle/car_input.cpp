@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/render/light.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "game/level/level_links.h"
 #include "game/state/saved_keys.h"
@@ -38,6 +39,9 @@ void CarInput::describe(TypeBuilder& t) {
       .field("steeringWheelControll", &CarInput::steeringWheelControll)
       .field("accelSensibility", &CarInput::accelSensibility)
       .field("accelSmooth", &CarInput::accelSmooth)
+      .field("CameraButton", &CarInput::CameraButton)
+      .field("GuideButton", &CarInput::GuideButton)
+      .field("PauseButton", &CarInput::PauseButton)
       .op("Throttle", &CarInput::Throttle)
       .op("ThrottleRalease", &CarInput::ThrottleRalease)
       .op("Brake", &CarInput::Brake)
@@ -47,6 +51,12 @@ void CarInput::describe(TypeBuilder& t) {
       .op("Steer", &CarInput::Steer)
       .op("SteerRelease", &CarInput::SteerRelease)
       .op("ResetAxes", &CarInput::ResetAxes);
+}
+
+void CarInput::awake() {
+  std::string problem;
+  keyMap_ = KeyMap::load(engine().service<Store>(), &problem);
+  if (!problem.empty()) debugLog("KeyBindings: " + problem + "; using the default keys");
 }
 
 void CarInput::start() { startTask(StartSequence()); }
@@ -138,17 +148,20 @@ void CarInput::desktopControls() {
   auto axis = [&](GamepadAxis a) { return pad.connected ? pad.axes[static_cast<size_t>(a)] : 0.0f; };
   auto button = [&](GamepadButton b) { return pad.connected && pad.buttons[static_cast<size_t>(b)]; };
 
-  const bool throttle = in->key(Key::Up) || in->key(Key::W) || axis(GamepadAxis::RightTrigger) > kTriggerPress;
-  const bool brake = in->key(Key::Space) || in->key(Key::Down) || in->key(Key::S) ||
-                     axis(GamepadAxis::LeftTrigger) > kTriggerPress;
-  const bool left = in->key(Key::Left) || in->key(Key::A) || axis(GamepadAxis::LeftX) < -kStickPress;
-  const bool right = in->key(Key::Right) || in->key(Key::D) || axis(GamepadAxis::LeftX) > kStickPress;
-  const bool reverse = in->key(Key::R) || button(GamepadButton::Y);
+  const KeyMap& k = keyMap_;
+  const bool throttle = k.held(*in, KeyAction::Throttle) || axis(GamepadAxis::RightTrigger) > kTriggerPress;
+  const bool brake = k.held(*in, KeyAction::Brake) || axis(GamepadAxis::LeftTrigger) > kTriggerPress;
+  const bool left = k.held(*in, KeyAction::SteerLeft) || axis(GamepadAxis::LeftX) < -kStickPress;
+  const bool right = k.held(*in, KeyAction::SteerRight) || axis(GamepadAxis::LeftX) > kStickPress;
+  const bool reverse = k.held(*in, KeyAction::Reverse) || button(GamepadButton::Y);
+  const bool handBrake = k.held(*in, KeyAction::Handbrake);
   const int steer = left == right ? 0 : (left ? -1 : 1);
 
   if (throttle && !keyThrottle_) Throttle();
   if (!throttle && keyThrottle_) ThrottleRalease();
   if (brake != keyBrake_) Brake(brake);
+  // The handbrake key holds the same rear brake: letting go of one keeps the other's hold.
+  if (handBrake != keyHandBrake_ || (handBrake && brake != keyBrake_)) HandBrake(handBrake || brake);
   if (reverse && !keyReverse_) ToggleReverse();
   // Held steering wins over the wheel and the tilt for as long as it is held.
   if (steer != 0) Steer(steer < 0);
@@ -156,7 +169,16 @@ void CarInput::desktopControls() {
   keyThrottle_ = throttle;
   keyBrake_ = brake;
   keyReverse_ = reverse;
+  keyHandBrake_ = handBrake;
   keySteer_ = steer;
+
+  // A click does nothing while its button is hidden or switched off (paused, a panel up).
+  auto click = [&](KeyAction a, const Ref<Button>& b) {
+    if (Button* button = b.get(); button && k.pressed(*in, a)) button->click();
+  };
+  click(KeyAction::Camera, CameraButton);
+  click(KeyAction::Guide, GuideButton);
+  click(KeyAction::Pause, PauseButton);
 }
 
 void CarInput::update() {

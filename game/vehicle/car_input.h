@@ -1,8 +1,10 @@
 #pragma once
 // The driving HUD's input: holds steer, throttle, foot-brake and handbrake, offers the handlers the
 // on-screen controls are bound to, reads the steering wheel or the tilt, and calls Move of the
-// vehicle tagged "Player" once per frame. On desktops the keyboard (arrows or WASD, Space to brake,
-// R for reverse) and a gamepad (left stick, triggers, Y for reverse) call the same handlers.
+// vehicle tagged "Player" once per frame. On desktops the keyboard and a gamepad (left stick,
+// triggers, Y for reverse) call the same handlers. The keys are the player's bindings (KeyMap:
+// arrows or WASD, Space to brake, R for reverse by default); the camera, guide-arrow and pause
+// keys click those HUD buttons, so a key does what the button does and nothing while it is hidden.
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
@@ -10,9 +12,11 @@
 #include "engine/core/object_ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/texture.h"
+#include "game/controls/key_map.h"
 
 namespace bp {
 class AudioSource;
+class Button;
 class SceneObject;
 class UiImage;
 }  // namespace bp
@@ -44,6 +48,10 @@ class CarInput : public bp::Component {
   float accelSmooth = 0.5f;
   float GetAxisH = 0;
   bool ReverseGear = false;
+  // The HUD buttons the camera, guide-arrow and pause keys click.
+  bp::Ref<bp::Button> CameraButton;
+  bp::Ref<bp::Button> GuideButton;
+  bp::Ref<bp::Button> PauseButton;
 
   // Handlers bound to the on-screen controls.
   void Throttle();
@@ -56,6 +64,12 @@ class CarInput : public bp::Component {
   void SteerRelease();
   void ResetAxes();
 
+  // The keyboard's bindings: read from the store when the component is created; the pause
+  // panel's key list hands over a changed map at once.
+  const KeyMap& keyMap() const { return keyMap_; }
+  void setKeyMap(const KeyMap& m) { keyMap_ = m; }
+
+  void awake() override;
   void start() override;
   void update() override;
 
@@ -66,9 +80,11 @@ class CarInput : public bp::Component {
   void applyMode(int mode);
   void desktopControls();
 
+  KeyMap keyMap_ = KeyMap::defaults();
   // Desktop controls held in the previous frame, so handlers are called on changes only.
   bool keyThrottle_ = false;
   bool keyBrake_ = false;
   int keySteer_ = 0;  // -1 left, +1 right
   bool keyReverse_ = false;
+  bool keyHandBrake_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
+
 namespace bp::test {
 
 std::string sourceDir() { return BAYPARK_SOURCE_DIR; }
@@ -29,6 +32,19 @@ void loadScene(Engine& e, const std::string& json, const std::string& name) {
 
 void step(Engine& e, int n, double dt) {
   for (int i = 0; i < n; ++i) e.frame(dt);
+}
+
+ScreenBox screenBox(const SceneObject& o) {
+  const RectTransform* r = o.getComponent<RectTransform>();
+  EXPECT_NE(r, nullptr) << o.name() << " is not a UI element";
+  if (!r) return {};
+  const auto c = r->worldCorners();
+  ScreenBox b{Vec2(c[0]), Vec2(c[0])};
+  for (const Vec3& p : c) {
+    b.min = glm::min(b.min, Vec2(p));
+    b.max = glm::max(b.max, Vec2(p));
+  }
+  return b;
 }
 
 }  // namespace bp::test

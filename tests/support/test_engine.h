@@ -32,4 +32,10 @@ void loadScene(Engine& e, const std::string& json, const std::string& name = "Te
 // Steps `n` frames of `dt` seconds.
 void step(Engine& e, int n = 1, double dt = 1.0 / 60.0);
 
+// The screen-aligned box around a UI element's (possibly turned) rectangle, in pixels.
+struct ScreenBox {
+  Vec2 min{0, 0}, max{0, 0};
+};
+ScreenBox screenBox(const SceneObject& uiElement);
+
 }  // namespace bp::test

@@ -81,6 +81,43 @@ TEST_F(ShadingTest, TheSunTakesItsDirectionAndColourFromTheSky) {
   EXPECT_GT(lit.g, lit.b);
 }
 
+// Point and spot lights light what they reach and nothing beyond their range or outside their
+// cone, in the dark (no sun, no ambient).
+TEST_F(ShadingTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
+  struct Case {
+    const char* what;
+    LightType type;
+    Vec3 position;
+    Vec3 euler;  // a spot shines along its +Z
+    bool lit;
+  };
+  const Case cases[] = {
+      {"point light in front", LightType::Point, {0, 0, -2}, {0, 0, 0}, true},
+      {"point light out of range", LightType::Point, {0, 0, -9}, {0, 0, 0}, false},
+      {"spot light aimed at the box", LightType::Spot, {0, 0, -2}, {0, 0, 0}, true},
+      {"spot light aimed away", LightType::Spot, {0, 0, -2}, {0, 180, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine->scene().clear();
+    addCamera(Color(0, 0, 0, 1));
+    look(Color(0, 0, 0, 1));
+    litBox(Color::white());
+    SceneObject& o = engine->scene().createObject("Lamp");
+    o.transform().setPosition(c.position);
+    o.transform().setEulerAngles(c.euler);
+    Light& l = o.addComponent<Light>();
+    l.type = c.type;
+    l.range = 5;
+    l.spotAngle = 60;
+    l.intensity = 2;
+    frame();
+    const Rgb p = centre();
+    if (c.lit) EXPECT_GT(p.r + p.g + p.b, 150);
+    else EXPECT_LT(p.r + p.g + p.b, 30);
+  }
+}
+
 // Edges get in-between colours at every level: FXAA where there is no multisampling. Unlit red on
 // blue, so an aliased picture has none.
 TEST_F(ShadingTest, EdgesAreSmoothedAtEveryQualityLevel) {

@@ -122,15 +122,6 @@ TEST_F(SettingsPanel, TheAdBoxShownWithThePanelStaysClearOfIt) {
     const char* name;
     int width, height;
   };
-  auto bounds = [](SceneObject* o) {
-    const auto c = o->getComponent<RectTransform>()->worldCorners();
-    glm::vec2 lo(c[0]), hi(c[0]);
-    for (const auto& p : c) {
-      lo = glm::min(lo, glm::vec2(p));
-      hi = glm::max(hi, glm::vec2(p));
-    }
-    return std::pair{lo, hi};
-  };
   for (const Aspect a : {Aspect{"16:9", 1280, 720}, Aspect{"19.5:9", 2340, 1080}, Aspect{"19.5:9 small", 1560, 720},
                          Aspect{"4:3", 1024, 768}}) {
     SCOPED_TRACE(a.name);
@@ -141,8 +132,8 @@ TEST_F(SettingsPanel, TheAdBoxShownWithThePanelStaysClearOfIt) {
     AdManager* ads = AdManager::_Instance;
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(ads->mrecShowing());
-    const auto [boxLo, boxHi] = bounds(e->scene().findByPath("Menu/SettingPanel/Box"));
-    const auto [adLo, adHi] = bounds(ads->mrec.get());
+    const auto [boxLo, boxHi] = screenBox(*e->scene().findByPath("Menu/SettingPanel/Box"));
+    const auto [adLo, adHi] = screenBox(*ads->mrec.get());
     EXPECT_GE(boxLo.x, adHi.x) << "the box starts at " << boxLo.x << ", the ad ends at " << adHi.x;
     EXPECT_LE(boxHi.x, float(a.width));
     EXPECT_GE(boxLo.y, 0.0f);
