@@ -3,7 +3,8 @@
 // driving aids' share: the parking sensors and the wheel path per frame headless, and a frame at
 // quality 3 with and without the reversing camera's picture. The bus
 // levels ("MainLevel", "MainLevelNight"): a frame headless, a frame rendered by day and by night
-// (the lit lamps and head lights), and entering the scene.
+// (the lit lamps and head lights), and entering the scene. And the keyboard's share of a driving
+// frame: every action's keys looked up in the player's key map.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,9 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
+#include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/controls/key_map.h"
 #include "game/level/path_arc.h"
 #include "game/vehicle/car_input.h"
 #include "game/vehicle/parking_sensors.h"
@@ -161,6 +164,26 @@ void BM_DriveAidsPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DriveAidsPerFrame)->Arg(1)->Arg(18)->Unit(benchmark::kMicrosecond);
 
+// What CarInput asks of the key map each frame: held for the driving actions, pressed for the
+// button keys (all nine, both ways, as an upper bound), with two keys down.
+void BM_KeyMapLookupsPerFrame(benchmark::State& state) {
+  bp::Input in;
+  in.setKey(bp::Key::W, true);
+  in.setKey(bp::Key::D, true);
+  in.beginFrame();
+  KeyMap map = KeyMap::defaults();
+  map.bind(KeyAction::Throttle, 2, bp::Key::T);
+  for (auto _ : state) {
+    int n = 0;
+    for (int a = 0; a < kKeyActions; ++a) {
+      n += map.held(in, static_cast<KeyAction>(a));
+      n += map.pressed(in, static_cast<KeyAction>(a));
+    }
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_KeyMapLookupsPerFrame)->Unit(benchmark::kNanosecond);
+
 // A frame at quality 3 with the reverse gear in, the reversing camera's picture off (0) or on (1).
 void BM_ReversingCameraRendered(benchmark::State& state) {
   auto e = gamePlayEngine(true, 1);
@@ -188,6 +211,27 @@ void BM_GamePlayLoadWithReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GamePlayLoadWithReload)->Unit(benchmark::kMillisecond);
+
+// The same from the main menu, as a player starts a level: the level's file is parsed once (the
+// menu was the last scene read), the menu torn down, and the reload reads the kept document.
+void BM_GamePlayLoadFromMenu(benchmark::State& state) {
+  bp::RuntimeConfig rc;
+  rc.echoLog = false;
+  auto e = bp::createEngine(rc);
+  bp::Store& store = bp::storeOf(*e);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e->scenes().loadNow("MainMenu");
+    e->frame(1.0 / 60.0);
+    store.setInt("Loaded", 7);
+    state.ResumeTiming();
+    e->scenes().loadNow("GamePlay");
+    e->frame(1.0 / 60.0);
+    e->frame(1.0 / 60.0);
+    benchmark::DoNotOptimize(e->scene().name());
+  }
+}
+BENCHMARK(BM_GamePlayLoadFromMenu)->Unit(benchmark::kMillisecond);
 
 // Bus level 8 (the wash bay), as the level list opens it.
 void BM_BusLevelFrameHeadless(benchmark::State& state) {

@@ -4,6 +4,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace bp {
 
 const char* jsonTypeName(const nlohmann::json& j) {
@@ -100,7 +103,35 @@ void LoadContext::deferRef(std::string path, std::function<std::string(SceneObje
   fixups_.push_back(Fixup{std::move(path), scope, where(), std::move(assign)});
 }
 
+namespace {
+// Scene::findByPath walks every object of the scene; a scene's load resolves hundreds of
+// references, so their roots are indexed by name once. Same answers: roots in scene order, the
+// first whose subtree holds the rest of the path.
+class RootsByName {
+ public:
+  explicit RootsByName(const Scene& scene) {
+    for (const auto& o : scene.objects())
+      if (!o->transform().parent() && !o->destroyPending()) roots_[o->name()].push_back(o.get());
+  }
+  SceneObject* find(std::string_view path) const {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    auto it = roots_.find(path.substr(0, slash));
+    if (it == roots_.end()) return nullptr;
+    for (SceneObject* root : it->second) {
+      if (slash == std::string_view::npos) return root;
+      if (Transform* t = root->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::vector<SceneObject*>> roots_;
+};
+}  // namespace
+
 void LoadContext::resolveRefs() {
+  std::optional<RootsByName> roots;
   for (auto& f : fixups_) {
     SceneObject* target = nullptr;
     if (f.scope) {
@@ -109,7 +140,8 @@ void LoadContext::resolveRefs() {
       else if (Transform* t = f.scope->transform().find(f.path))
         target = &t->gameObject();
     } else {
-      target = scene.findByPath(f.path);
+      if (!roots) roots.emplace(scene);
+      target = roots->find(f.path);
     }
     if (!target) throw LoadError(f.where + ": no object '" + f.path + "'");
     const std::string err = f.assign(target);

@@ -116,11 +116,13 @@ void Scene::freeDestroyed() {
 
 void Scene::clear() {
   // Index loop: a hook may create objects in this scene as it goes; they are torn down too.
-  for (size_t i = 0; i < objects_.size(); ++i)
-    if (!objects_[i]->transform().parent()) objects_[i]->teardown();
-  for (auto& o : objects_)
-    for (Transform* c : std::vector<Transform*>(o->transform().children()))
-      c->setParent(nullptr, false);
+  // An object parented under one of another scene (kept across loads) is the top of its own
+  // subtree here, so it goes through its hooks too and leaves nothing registered behind.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const Transform* parent = objects_[i]->transform().parent();
+    if (!parent || &parent->gameObject().scene() != this) objects_[i]->teardown();
+  }
+  for (auto& o : objects_) o->transform().cutLinksForClear(*this);
   objects_.clear();
 }
 

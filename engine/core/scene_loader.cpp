@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/engine.h"
@@ -130,8 +131,8 @@ struct Builder {
       const std::string outerFile = ctx.file;
       ctx.file = t->file;
       ctx.objectPath = "";
-      auto rootSpec = t->root;
-      SceneObject& root = buildPlain(rootSpec, parent, depth, /*templateRoot=*/true);
+      // `t` stays alive in the asset cache, so its description is read in place, not copied.
+      SceneObject& root = buildPlain(t->root, parent, depth, /*templateRoot=*/true);
       ctx.file = outerFile;
       ctx.scope = outerScope;
       obj = &root;
@@ -221,21 +222,42 @@ struct Builder {
 
 }  // namespace
 
+namespace {
+// The deepest nesting of lists and objects in `text`, counted before parsing so that the parser
+// runs without a per-event callback (several times faster). Brackets inside strings and
+// comments don't count.
+int nestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+}  // namespace
+
 LoadResult parseSceneJson(std::string_view text, const std::string& file, json& out) {
   if (text.size() > scene_limits::kMaxFileBytes)
     return {false, file + ": file is larger than " + std::to_string(scene_limits::kMaxFileBytes) + " bytes"};
-  bool tooDeep = false;
-  auto cb = [&](int depth, json::parse_event_t, json&) {
-    if (depth > scene_limits::kMaxJsonDepth) tooDeep = true;
-    return !tooDeep;
-  };
+  if (nestingDepth(text) > scene_limits::kMaxJsonDepth)
+    return {false, file + ": nested deeper than " + std::to_string(scene_limits::kMaxJsonDepth) + " levels"};
   try {
-    out = json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    out = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const json::exception& e) {
-    if (tooDeep) return {false, file + ": nested deeper than " + std::to_string(scene_limits::kMaxJsonDepth) + " levels"};
     return {false, file + ": not valid JSON: " + e.what()};
   }
-  if (tooDeep) return {false, file + ": nested deeper than " + std::to_string(scene_limits::kMaxJsonDepth) + " levels"};
   return {};
 }
 

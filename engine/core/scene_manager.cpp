@@ -18,22 +18,36 @@ bool plainName(const std::string& name) {
   });
 }
 
-std::pair<LoadResult, nlohmann::json> readAndParse(const std::filesystem::path& file) {
-  nlohmann::json doc;
+// What identifies a version of a file without reading it.
+bool stamp(const std::string& file, std::uintmax_t& size, std::filesystem::file_time_type& modified) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return {LoadResult{false, file.string() + ": cannot read"}, doc};
-  if (size > scene_limits::kMaxFileBytes)
-    return {LoadResult{false, file.string() + ": file is larger than " +
-                                  std::to_string(scene_limits::kMaxFileBytes) + " bytes"},
-            doc};
+  size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  modified = std::filesystem::last_write_time(file, ec);
+  return !ec;
+}
+}  // namespace
+
+// The stamp is taken before reading, so a file changed meanwhile is never kept as unchanged.
+SceneManager::Parsed SceneManager::readAndParse(const std::string& file, LoadResult& r) {
+  Parsed p;
+  p.file = file;
+  if (!stamp(file, p.size, p.modified)) {
+    r = {false, file + ": cannot read"};
+    return p;
+  }
+  if (p.size > scene_limits::kMaxFileBytes) {
+    r = {false, file + ": file is larger than " + std::to_string(scene_limits::kMaxFileBytes) + " bytes"};
+    return p;
+  }
   std::ifstream in(file, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
-  auto r = parseSceneJson(ss.str(), file.string(), doc);
-  return {r, std::move(doc)};
+  auto doc = std::make_shared<nlohmann::json>();
+  r = parseSceneJson(ss.str(), file, *doc);
+  if (r) p.doc = std::move(doc);
+  return p;
 }
-}  // namespace
 
 SceneManager::~SceneManager() {
   if (async_ && async_->future.valid()) async_->future.wait();
@@ -70,6 +84,13 @@ void SceneManager::load(const std::string& name) {
   pending_ = name;
 }
 
+SceneManager::Doc SceneManager::cached(const std::string& file) const {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  if (!parsed_.doc || parsed_.file != file || !stamp(file, size, modified)) return nullptr;
+  return size == parsed_.size && modified == parsed_.modified ? parsed_.doc : nullptr;
+}
+
 std::shared_ptr<const AsyncSceneLoad> SceneManager::loadAsync(const std::string& name) {
   auto state = std::make_shared<AsyncSceneLoad>();
   state->name = name;
@@ -84,7 +105,18 @@ std::shared_ptr<const AsyncSceneLoad> SceneManager::loadAsync(const std::string&
   async_ = std::make_unique<AsyncJob>();
   async_->state = state;
   async_->file = *file;
-  async_->future = std::async(std::launch::async, [f = *file] { return readAndParse(f); });
+  if (Doc doc = cached(*file)) {
+    std::promise<std::pair<LoadResult, Parsed>> ready;
+    ready.set_value({LoadResult{}, parsed_});
+    async_->future = ready.get_future();
+  } else {
+    parsed_ = {};  // not held beside the one being parsed
+    async_->future = std::async(std::launch::async, [f = *file] {
+      LoadResult r;
+      Parsed p = readAndParse(f, r);
+      return std::make_pair(r, std::move(p));
+    });
+  }
   return state;
 }
 
@@ -98,13 +130,15 @@ void SceneManager::abandonAsync() {
 
 const std::string& SceneManager::activeSceneName() const { return engine_.scene().name(); }
 
-LoadResult SceneManager::readScene(const std::string& name, nlohmann::json& doc,
-                                   std::string& file) const {
+LoadResult SceneManager::readScene(const std::string& name, Doc& doc, std::string& file) {
   auto f = fileFor(name);
   if (!f) return {false, "no scene named '" + name + "'"};
   file = *f;
-  auto [r, d] = readAndParse(*f);
-  doc = std::move(d);
+  if ((doc = cached(file))) return {};
+  parsed_ = {};  // not held beside the one being parsed
+  LoadResult r;
+  parsed_ = readAndParse(file, r);
+  doc = parsed_.doc;
   return r;
 }
 
@@ -122,14 +156,14 @@ LoadResult SceneManager::loadFromJson(const std::string& name, const nlohmann::j
 }
 
 LoadResult SceneManager::loadNow(const std::string& name) {
-  nlohmann::json doc;
+  Doc doc;
   std::string file;
   LoadResult r = readScene(name, doc, file);
   if (!r) {
     engine_.log().write("scene load failed: " + r.error);
     return r;
   }
-  return loadFromJson(name, doc, file);
+  return loadFromJson(name, *doc, file);
 }
 
 void SceneManager::applyPending() {
@@ -142,12 +176,14 @@ void SceneManager::applyPending() {
   if (async_ && async_->future.valid() &&
       async_->future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     auto job = std::move(async_);
-    auto [r, doc] = job->future.get();
+    auto [r, parsed] = job->future.get();
     if (!r) {
       engine_.log().write("scene load failed: " + r.error);
       job->state->failed = true;
     } else {
-      loadFromJson(job->state->name, doc, job->file);
+      parsed_ = std::move(parsed);
+      const Doc doc = parsed_.doc;
+      loadFromJson(job->state->name, *doc, job->file);
     }
     job->state->done = true;
   }

@@ -4,6 +4,7 @@
 // active at the end of the first frame after it is ready.
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -53,14 +54,27 @@ class SceneManager {
   std::optional<std::string> fileFor(const std::string& name) const;
   // Ends a background load that will not become active (marked done and failed).
   void abandonAsync();
-  LoadResult readScene(const std::string& name, nlohmann::json& doc, std::string& file) const;
+  using Doc = std::shared_ptr<const nlohmann::json>;
+  LoadResult readScene(const std::string& name, Doc& doc, std::string& file);
+
+  // The last scene file parsed, kept while the file is unchanged: a level that reloads itself
+  // (or a menu entered again) skips the parse. One entry, so it holds one scene's document.
+  struct Parsed {
+    std::string file;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    Doc doc;
+  };
+  Doc cached(const std::string& file) const;
+  static Parsed readAndParse(const std::string& file, LoadResult& r);
 
   struct AsyncJob {
     std::shared_ptr<AsyncSceneLoad> state;
-    std::future<std::pair<LoadResult, nlohmann::json>> future;
+    std::future<std::pair<LoadResult, Parsed>> future;
     std::string file;
   };
   Engine& engine_;
+  Parsed parsed_;
   std::optional<std::string> pending_;
   std::unique_ptr<AsyncJob> async_;
 };

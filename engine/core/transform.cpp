@@ -53,9 +53,15 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent == parent_) return true;
   if (parent && parent->isChildOf(*this)) return false;
-  const Vec3 wp = position();
-  const Quat wr = rotation();
-  const Vec3 ws = lossyScale();
+  // The world pose is only worked out when it is kept: building and clearing scenes re-parent
+  // thousands of objects that don't need it.
+  Vec3 wp{}, ws{};
+  Quat wr{};
+  if (keepWorldPose) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -78,6 +84,18 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   markDirty();
   owner_.parentChanged();
   return true;
+}
+
+void Transform::cutLinksForClear(const Scene& dying) {
+  if (parent_ && &parent_->owner_.scene() != &dying) setParent(nullptr, false);
+  for (Transform* c : children_)
+    if (&c->owner_.scene() != &dying) {
+      c->parent_ = nullptr;
+      c->markDirty();
+      c->owner_.parentChanged();
+    }
+  parent_ = nullptr;
+  children_.clear();
 }
 
 int Transform::siblingIndex() const {

@@ -10,6 +10,7 @@
 
 namespace bp {
 
+class Scene;
 class SceneObject;
 
 enum class Space { Self, World };
@@ -35,6 +36,9 @@ class Transform {
   // Refuses (returns false) to make an object its own ancestor.
   bool setParent(Transform* parent, bool keepWorldPose = true);
   int siblingIndex() const;
+  // For Scene::clear, which frees every object of a scene at once: drops the links without
+  // re-parenting one by one. A parent or child in another scene is unlinked properly.
+  void cutLinksForClear(const Scene& dying);
 
   // Local pose.
   const Vec3& localPosition() const { return localPosition_; }

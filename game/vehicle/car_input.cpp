@@ -172,7 +172,10 @@ void CarInput::desktopControls() {
   keyHandBrake_ = handBrake;
   keySteer_ = steer;
 
-  // A click does nothing while its button is hidden or switched off (paused, a panel up).
+  // A click does nothing while its button is hidden or switched off (a panel up), and the keys
+  // click nothing while the game stands still: some scenes leave the HUD shown under the pause
+  // panel, where a tap cannot reach it.
+  if (time().timeScale() == 0) return;
   auto click = [&](KeyAction a, const Ref<Button>& b) {
     if (Button* button = b.get(); button && k.pressed(*in, a)) button->click();
   };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/core/template.h"
 #include "tests/engine/core/probe_components.h"
@@ -236,6 +240,57 @@ TEST_F(Scenes, AChildMovedAwayFromItsDestroyedParentStillGoesThroughItsHooks) {
   EXPECT_EQ(Journal::count("kid:destroy"), 1);
   EXPECT_EQ(engine->scene().findByPath("Elsewhere/Kid"), nullptr);
   EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+}
+
+// A scene file read again is parsed again only if it changed; a changed file of the same size is
+// read anew, and every load builds fresh objects.
+TEST_F(Scenes, ASceneFileIsReadAgainWhenItChangesAndEachLoadBuildsFreshObjects) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bp_scene_cache_" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes");
+  engine->assets().addRoot(root);
+  const fs::path file = root / "scenes" / "Edited.json";
+  auto write = [&](const char* name) {
+    std::ofstream(file) << R"({"objects": [{"name": ")" << name << R"(", "components": [{"type": "Probe", "label": "p"}]}]})";
+  };
+  write("One");
+  ASSERT_TRUE(engine->scenes().loadNow("Edited"));
+  engine->scene().find("One")->getComponent<Probe>()->label = "changed in play";
+  ASSERT_TRUE(engine->scenes().loadNow("Edited"));
+  ASSERT_NE(engine->scene().find("One"), nullptr);
+  EXPECT_EQ(engine->scene().find("One")->getComponent<Probe>()->label, "p");
+
+  write("Two");  // the same size; some file systems keep whole seconds, so the time is moved on
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+  ASSERT_TRUE(engine->scenes().loadNow("Edited"));
+  EXPECT_EQ(engine->scene().find("One"), nullptr);
+  EXPECT_NE(engine->scene().find("Two"), nullptr);
+
+  std::ofstream(file) << "{ not json";
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(4));
+  EXPECT_FALSE(engine->scenes().loadNow("Edited"));
+  EXPECT_TRUE(engine->log().contains("not valid JSON"));
+  fs::remove_all(root);
+}
+
+// Clearing a scene frees its objects together; an object of the scene parented under one kept
+// across loads is unlinked from it, and one kept under the dying scene's object is set free.
+TEST_F(Scenes, ClearingASceneUnlinksObjectsParentedAcrossScenes) {
+  loadScene(*engine, R"({"objects": [{"name": "Kept"}, {"name": "Holder"}, {"name": "Lodger"},
+      {"name": "Visitor", "components": [{"type": "Probe", "label": "visitor"}]}]})");
+  SceneObject* kept = engine->scene().find("Kept");
+  SceneObject* lodger = engine->scene().find("Lodger");
+  engine->keepAcrossLoads(*kept);
+  engine->keepAcrossLoads(*lodger);
+  engine->scene().find("Visitor")->transform().setParent(&kept->transform());
+  lodger->transform().setParent(&engine->scene().find("Holder")->transform());
+  step(*engine);
+  ASSERT_TRUE(engine->scenes().loadNow("FixtureB"));
+  EXPECT_EQ(kept->transform().childCount(), 0);
+  EXPECT_EQ(Journal::count("visitor:destroy"), 1);
+  EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+  EXPECT_EQ(lodger->transform().parent(), nullptr);
+  EXPECT_EQ(engine->find("Kept"), kept);
 }
 
 }  // namespace

@@ -182,6 +182,25 @@ TEST_F(KeyBindings, CameraGuideAndPauseKeysClickTheirHudButtons) {
   EXPECT_EQ(cams->CameraID, pausedCamera) << "so is the camera button";
 }
 
+// The bus levels keep the HUD shown under their pause panel: its keys still click nothing there.
+TEST_F(KeyBindings, WhilePausedTheKeysClickNothingEvenWhereTheHudStaysShown) {
+  e = bp::test::makeEngine();
+  e->service<Store>()->setInt("Loaded", 3);
+  ASSERT_TRUE(e->scenes().loadNow("MainLevel").ok);
+  start = e->time().frameCount();
+  run("at 40 key p down\nat 41 key p up\n", 42);
+  ASSERT_TRUE(paused());
+  ASSERT_TRUE(object("HUD/Controls/Pause")->activeInHierarchy());
+  CameraManager* cams = object("Main Camera")->getComponent<CameraManager>();
+  ASSERT_NE(cams, nullptr);
+  const int camera = cams->CameraID;
+  run("at 45 key c down\nat 46 key c up\n", 50);
+  EXPECT_EQ(cams->CameraID, camera);
+  run("at 55 tap HUD/PausePanel/Resume\nat 60 key c down\nat 61 key c up\n", 62);
+  EXPECT_FALSE(paused());
+  EXPECT_NE(cams->CameraID, camera) << "once resumed the camera key works";
+}
+
 TEST_F(KeyBindings, WithoutAKeyboardTheListStaysHidden) {
   e = bp::test::makeEngine();
   auto* platform = dynamic_cast<HeadlessPlatform*>(e->service<Platform>());
