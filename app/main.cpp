@@ -73,10 +73,6 @@ int main(int argc, char** argv) {
   }
 
   bp::Platform& platform = *engine->service<bp::Platform>();
-  if (!o.headless && !platform.hasGpu()) {
-    std::fprintf(stderr, "baypark: no GL ES 3 context (window or offscreen); see the log, or use --headless\n");
-    return 2;
-  }
   std::optional<int> frames;
   if (!bp::frameLimit(o, platform.hasWindow(), *script, frames, error)) {
     std::fprintf(stderr, "baypark: %s\n", error.c_str());
@@ -85,6 +81,11 @@ int main(int argc, char** argv) {
 
   const std::string scene = firstScene(*engine, o);
   if (!engine->scenes().loadNow(scene)) return 1;
+  // Asked only now: an offscreen context is made while the scene loads.
+  if (!o.headless && !platform.hasGpu()) {
+    std::fprintf(stderr, "baypark: no GL ES 3 context (window or offscreen); see the log, or use --headless\n");
+    return 2;
+  }
 
   const int status = bp::runFrames(*engine, o, frames, kStarted);
 

@@ -1,6 +1,8 @@
 #include "app/runtime.h"
 
 #include <cstdlib>
+#include <functional>
+#include <future>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_types.h"
@@ -76,19 +78,23 @@ Platform& addPlatform(Engine& engine, const RuntimeConfig& config) {
     }
     log.write("renderer: no window (" + error + "); rendering offscreen");
   }
-  std::unique_ptr<OffscreenSurface> surface;
-  if (config.render) {
-    surface = OffscreenSurface::create(error);
-    if (!surface) log.write("renderer: no offscreen GL ES 3 context (" + error + "); drawing nothing");
-  }
-  const bool gpu = surface != nullptr;
-  Platform& p = engine.addSubsystem(std::make_unique<HeadlessPlatform>(engine, std::move(surface)));
-  engine.provide<Platform>(&p);
   engine.screen().width = config.width > 0 ? config.width : 1280;
   engine.screen().height = config.height > 0 ? config.height : 720;
-  if (gpu)
-    log.write("renderer: offscreen " + std::to_string(engine.screen().width) + "x" +
-              std::to_string(engine.screen().height) + " on " + Platform::glRendererName());
+  std::unique_ptr<HeadlessPlatform> headless;
+  if (config.render) {
+    // Loading the driver is a good part of a start: it runs on a worker while the rest of the
+    // engine and the first scene are made; the first use of GL waits for it (HeadlessPlatform).
+    headless = std::make_unique<HeadlessPlatform>(engine, std::async(std::launch::async, [] {
+      PendingSurface made;
+      made.surface = OffscreenSurface::create(made.error);
+      if (made.surface) made.surface->release();
+      return made;
+    }));
+  } else {
+    headless = std::make_unique<HeadlessPlatform>(engine, std::unique_ptr<OffscreenSurface>());
+  }
+  Platform& p = engine.addSubsystem(std::move(headless));
+  engine.provide<Platform>(&p);
   return p;
 }
 
@@ -112,15 +118,18 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   // Subsystem order is frame order within each step: the platform's events and the script feed
   // Input before Input turns them into the frame's state; the store flushes last. The platform
   // comes first, so that its GL context is the last thing to go.
-  const bool gpu = addPlatform(*engine, config).hasGpu();
+  Platform& platform = addPlatform(*engine, config);
   engine->addSubsystem(std::make_unique<ScriptPlayer>());
   engine->addSubsystem(std::make_unique<Input>());
   engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));
   // The renderer before the UI, whose render hook draws the overlay over the 3D view.
-  Renderer& renderer = engine->addSubsystem(std::make_unique<Renderer>(*engine, gpu));
-  if (gpu && config.shaderCacheDir) renderer.keepProgramBinaries(*config.shaderCacheDir / "programs");
+  // Its GL is set up when first needed: the offscreen context may still be on its way.
+  Renderer& renderer = engine->addSubsystem(
+      config.render ? std::make_unique<Renderer>(*engine, std::function<bool()>([&platform] { return platform.hasGpu(); }))
+                    : std::make_unique<Renderer>(*engine, false));
+  if (config.render && config.shaderCacheDir) renderer.keepProgramBinaries(*config.shaderCacheDir / "programs");
   UiSystem& ui = engine->addSubsystem(std::make_unique<UiSystem>(*engine));
-  if (gpu) ui.setOverlaySink([&renderer](const Overlay& o) { renderer.drawOverlay(o); });
+  if (config.render) ui.setOverlaySink([&renderer](const Overlay& o) { renderer.drawOverlay(o); });
   engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
                                                                : makeOpenAlAudioBackend(log)));
 

@@ -20,6 +20,7 @@ std::unique_ptr<bp::Engine> engine() {
   store.setInt("FirstRun", 3);
   store.setInt("Sound", 1);
   store.setInt("Loaded", 3);
+  store.setInt("ControlChosen", 3);  // the level runs at once, without the choice of controls
   return e;
 }
 

@@ -39,6 +39,7 @@ std::unique_ptr<bp::Engine> sceneEngine(bool render, const char* scene, const ch
   rc.height = 720;
   auto e = bp::createEngine(rc);
   bp::Store& store = bp::storeOf(*e);
+  store.setInt("ControlChosen", 3);  // the level runs at once, without the choice of controls
   store.setInt(levelKey, level);
   store.setInt("car", 0);
   store.setInt("Loaded", 3);
@@ -145,6 +146,7 @@ void BM_DriveAidsPerFrame(benchmark::State& state) {
   rc.render = false;
   auto e = bp::createEngine(rc);
   bp::Store& store = bp::storeOf(*e);
+  store.setInt("ControlChosen", 3);  // the level runs at once, without the choice of controls
   store.setInt("Currentlevel", static_cast<int>(state.range(0)));
   store.setInt("car", 0);
   store.setInt("Loaded", 3);
@@ -202,6 +204,7 @@ void BM_GamePlayLoadWithReload(benchmark::State& state) {
   rc.echoLog = false;
   auto e = bp::createEngine(rc);
   bp::Store& store = bp::storeOf(*e);
+  store.setInt("ControlChosen", 3);  // the level runs at once, without the choice of controls
   for (auto _ : state) {
     store.setInt("Loaded", 7);
     e->scenes().loadNow("GamePlay");
@@ -252,6 +255,7 @@ void BM_BusLevelLoad(benchmark::State& state) {
   rc.echoLog = false;
   auto e = bp::createEngine(rc);
   bp::Store& store = bp::storeOf(*e);
+  store.setInt("ControlChosen", 3);  // the level runs at once, without the choice of controls
   store.setInt("BusLevelID", 7);
   for (auto _ : state) {
     store.setInt("Loaded", 3);

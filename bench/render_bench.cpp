@@ -28,6 +28,8 @@ std::unique_ptr<bp::Engine> offscreenEngine(benchmark::State& state) {
     state.SkipWithError("no offscreen GL ES 3 context");
     return nullptr;
   }
+  // The controls were chosen: a level runs at once, without the choice over it.
+  bp::storeOf(*engine).setInt("ControlChosen", 3);
   return engine;
 }
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/art/hint_art.h"
 #include "tools/art/hud_art.h"
 #include "tools/art/menu_art.h"
 #include "tools/art/skyline_models.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   try {
     const std::string root = argv[1];
     art::makeHudArt(root + "/ui");
+    art::makeHintArt(root + "/ui");
     art::makeMenuArt(root + "/ui");
     art::makeVehicleModels(root + "/models/vehicles");
     art::makeTextures(root + "/textures");

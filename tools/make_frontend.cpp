@@ -247,7 +247,9 @@ Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector
                  {"PathArc", std::string(kSettingPanel) + "/Box/Content/PathArc"},
                  {"Ghost", std::string(kSettingPanel) + "/Box/Content/Ghost"},
                  {"resolutionState", std::string(kSettingPanel) + "/Box/Content/Resolution/State"},
-                 {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"}}};
+                 {"qualityState", std::string(kSettingPanel) + "/Box/Content/Quality/State"},
+                 {"controllState", std::string(kSettingPanel) + "/Box/Content/Controls/State"},
+                 {"controllSelection", kSettingPanel}}};
   for (auto& c : extraComponents) comps.push_back(c);
   return hidden(object("SettingPanel", comps,
                        {object("Box", {rect(at(-kBoxRight - kBoxW / 2, 0, kBoxW, boxH, 1)), image(kPanel)},
@@ -272,8 +274,9 @@ Json mainMenu(const Json& links) {
       settingSwitch("Ghost", "GHOST CAR", flip("Set_Ghost"))};
   const std::vector<SettingChoice> choices = {
       {"Quality", "QUALITY", "SetQualityLevel", {{"Fastest", 0}, {"Good", 3}, {"Fantastic", 5}}},
-      {"Resolution", "RESOLUTION", "SetResolution", {{"506", 506}, {"720P", 720}, {"1080P", 1080}}}};
-  Json settings = settingsPanel(switches, choices, cmd("Hidesetting"));
+      {"Resolution", "RESOLUTION", "SetResolution", {{"506", 506}, {"720P", 720}, {"1080P", 1080}}},
+      {"Controls", "STEERING", "SetControll", {{"Arrows", 0}, {"Wheel", 1}, {"Tilt", 2}}}};
+  Json settings = settingsPanel(switches, choices, cmd("Hidesetting"), {{{"type", "ControllSelection"}}});
   Json exit = hidden(object(
       "ExitPanel", {fill(), image("#000000B0")},
       {object("Box", {rect(at(0, 0, 600, 300)), image(kPanel)},

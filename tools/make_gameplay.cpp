@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/control_choice_overlay.h"
 #include "tools/scene_json.h"
 #include "tools/street_world.h"
 
@@ -353,6 +354,10 @@ int main(int argc, char** argv) {
     if (desc.contains("frame")) editFrame(scene, desc["frame"]);
     // A second set of edits over the first: a night description keeps its day's and adds its look.
     if (desc.contains("look")) editFrame(scene, desc["look"]);
+    // Every gameplay scene offers the choice of controls on the first entry into a level.
+    Json* hud = findObject(scene.at("objects"), "HUD");
+    if (!hud) throw std::runtime_error("the frame has no HUD");
+    (*hud)["children"].push_back(controlChoiceOverlay("HUD"));
     SceneKind kind;
     kind.loader = desc.contains("loader");
     kind.vehicleType = desc.value("vehicleType", "");

@@ -93,7 +93,12 @@ out vec4 o_color;
 const float PI = 3.14159265;
 
 vec3 toLinear(vec3 c) { return c * c * (c * 0.2848 + 0.7152); }  // close to the sRGB curve, cheap
-vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// c^(1/2.2) within 0.25/255, from square roots: pow() costs a log and an exponential per channel
+// on a software rasteriser.
+vec3 toSrgb(vec3 c) {
+  vec3 x = clamp(c, 0.0, 1.0), s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.94544189 * s1 + 0.12798294 * s2 - 0.02014612 * s3 - 0.05415420 * x, 0.0, 1.0);
+}
 // Filmic curve (a fit of ACES): highlights roll off instead of clipping.
 vec3 toneMap(vec3 x) {
   x *= u_exposure;

@@ -84,6 +84,10 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(std::string& error) {
   return s;
 }
 
+void OffscreenSurface::release() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
+bool OffscreenSurface::makeCurrent() { return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE; }
+
 OffscreenSurface::~OffscreenSurface() {
   if (!display_) return;
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -11,7 +11,12 @@ namespace bp {
 class OffscreenSurface {
  public:
   // nullptr with `error` set when no context can be made.
+  // The context is current on the calling thread afterwards.
   static std::unique_ptr<OffscreenSurface> create(std::string& error);
+  // A context is current on one thread at a time: release() lets go of it on this thread, so
+  // that another can makeCurrent() it (a surface made on a worker while the main thread loads).
+  void release();
+  bool makeCurrent();
   ~OffscreenSurface();
   OffscreenSurface(const OffscreenSurface&) = delete;
   OffscreenSurface& operator=(const OffscreenSurface&) = delete;

@@ -64,7 +64,10 @@ void main() { o_color = texture(u_tex, v_uv) * v_color; }
 )";
 
 // Anti-aliasing as a post-process (the quality levels without multisampling): edges found from
-// the luma of the four diagonal neighbours, blurred along the edge.
+// the luma of the four diagonal neighbours, blurred along the edge. A picture of the frame's own
+// size reads its neighbours as whole texels (cheaper than filtered taps on a software
+// rasteriser, which pays for every tap of every pixel, edge or not); SCALED, a smaller picture
+// is read between its texels, as it is stretched to the frame.
 inline constexpr const char* kFxaa = R"(
 #ifdef VERTEX
 FULLSCREEN_TRIANGLE
@@ -77,11 +80,22 @@ out vec4 o_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec2 px = _MainTex_TexelSize.xy;
+#ifdef SCALED
   vec3 m = texture(_MainTex, v_uv).rgb;
   float lNW = luma(texture(_MainTex, v_uv + vec2(-0.5, -0.5) * px).rgb);
   float lNE = luma(texture(_MainTex, v_uv + vec2(0.5, -0.5) * px).rgb);
   float lSW = luma(texture(_MainTex, v_uv + vec2(-0.5, 0.5) * px).rgb);
   float lSE = luma(texture(_MainTex, v_uv + vec2(0.5, 0.5) * px).rgb);
+#else
+  ivec2 t = ivec2(gl_FragCoord.xy);
+  // Clamped at the picture's edges, as the filtered taps are.
+  ivec2 lo = max(t - 1, ivec2(0)), hi = min(t + 1, ivec2(_MainTex_TexelSize.zw) - 1);
+  vec3 m = texelFetch(_MainTex, t, 0).rgb;
+  float lNW = luma(texelFetch(_MainTex, lo, 0).rgb);
+  float lNE = luma(texelFetch(_MainTex, ivec2(hi.x, lo.y), 0).rgb);
+  float lSW = luma(texelFetch(_MainTex, ivec2(lo.x, hi.y), 0).rgb);
+  float lSE = luma(texelFetch(_MainTex, hi, 0).rgb);
+#endif
   float lM = luma(m);
   float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));

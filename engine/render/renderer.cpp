@@ -16,14 +16,31 @@ namespace bp {
 
 Renderer::Renderer(Engine& engine, bool gpu) : impl_(std::make_unique<Impl>(engine, gpu)) {
   impl_->self = this;
-  if (gpu) impl_->init();
+  impl_->ready();
+}
+
+Renderer::Renderer(Engine& engine, std::function<bool()> context) : impl_(std::make_unique<Impl>(engine, true)) {
+  impl_->self = this;
+  impl_->context = std::move(context);
 }
 
 Renderer::~Renderer() {
-  if (impl_->gpu) impl_->release();
+  if (impl_->initialised && impl_->gpu) impl_->release();
 }
 
-bool Renderer::hasGpu() const { return impl_->gpu; }
+bool Renderer::Impl::ready() {
+  if (!initialised) {
+    initialised = true;
+    if (gpu && context && !context()) gpu = false;
+    if (gpu) {
+      init();
+      if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
+    }
+  }
+  return gpu;
+}
+
+bool Renderer::hasGpu() const { return impl_->ready(); }
 const RenderStats& Renderer::stats() const {
   impl_->stats.programsCompiled = impl_->cache.programsCompiled();
   impl_->stats.programsFromBinaries = impl_->cache.programsFromBinaries();
@@ -31,7 +48,8 @@ const RenderStats& Renderer::stats() const {
 }
 
 void Renderer::shutdown(Engine&) {
-  if (impl_->gpu) impl_->release();
+  if (impl_->initialised && impl_->gpu) impl_->release();
+  impl_->initialised = true;
   impl_->gpu = false;
 }
 
@@ -68,6 +86,7 @@ void Renderer::Impl::release() {
   glDeleteTextures(1, &frameTex);
   glDeleteFramebuffers(1, &sceneFbo);
   glDeleteRenderbuffers(1, &sceneColorRb);
+  glDeleteTextures(1, &sceneColorTex);
   glDeleteRenderbuffers(1, &sceneDepthRb);
   glDeleteFramebuffers(1, &shadowFbo);
   glDeleteTextures(1, &shadowTex);
@@ -76,22 +95,32 @@ void Renderer::Impl::release() {
   glDeleteBuffers(1, &overlayVbo);
   glDeleteBuffers(1, &overlayIbo);
   glDeleteBuffers(1, &instanceVbo);
-  frameFbo = frameTex = sceneFbo = sceneColorRb = sceneDepthRb = shadowFbo = shadowTex = 0;
+  frameFbo = frameTex = sceneFbo = sceneColorRb = sceneColorTex = sceneDepthRb = shadowFbo = shadowTex = 0;
+  sceneTarget = {};
   emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
   frameW = frameH = 0;
 }
+
+namespace {
+// A scene-sized colour texture, sampled linearly (FXAA scales it to the frame) and clamped.
+GLuint makeSceneTexture(int w, int h) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+}  // namespace
 
 void Renderer::Impl::makeEffectTarget(RenderTexture& rt) {
   rt.renderer_ = self;
   rt.width_ = sceneW;
   rt.height_ = sceneH;
-  glGenTextures(1, &rt.texture_);
-  glBindTexture(GL_TEXTURE_2D, rt.texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW, sceneH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  rt.texture_ = makeSceneTexture(sceneW, sceneH);
   glGenFramebuffers(1, &rt.framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.texture_, 0);
@@ -136,15 +165,30 @@ void Renderer::Impl::buildTargets(int level) {
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
 
-  if (!sceneColorRb) glGenRenderbuffers(1, &sceneColorRb);
   if (!sceneDepthRb) glGenRenderbuffers(1, &sceneDepthRb);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_RGBA8, sceneW, sceneH);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_DEPTH_COMPONENT24, sceneW, sceneH);
   if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+  glDeleteRenderbuffers(1, &sceneColorRb);
+  glDeleteTextures(1, &sceneColorTex);
+  sceneColorRb = sceneColorTex = 0;
+  sceneTarget = {};
+  if (msaa > 1) {
+    glGenRenderbuffers(1, &sceneColorRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, sceneW, sceneH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+  } else {
+    // Read by effects and FXAA as it is, with no copy first.
+    sceneColorTex = makeSceneTexture(sceneW, sceneH);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColorTex, 0);
+    sceneTarget.renderer_ = self;
+    sceneTarget.width_ = sceneW;
+    sceneTarget.height_ = sceneH;
+    sceneTarget.framebuffer_ = sceneFbo;
+    sceneTarget.texture_ = sceneColorTex;
+  }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     engine.log().write("renderer: the scene buffer is incomplete");
@@ -307,7 +351,7 @@ void Renderer::render(Engine& e) {
   Impl& m = *impl_;
   std::vector<Camera*> cams;
   std::vector<MeshRenderer*> rs;
-  if (!m.gpu) {
+  if (!m.ready()) {
     // Nothing is drawn: only renderers whose object has a visibility hook need the view test.
     m.collectCameras(cams);
     m.collectListeners(rs);
@@ -332,14 +376,15 @@ void Renderer::render(Engine& e) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const ShadowState shadow = m.shadowPass(cams, rs, lights, q);
-  for (Camera* c : cams) m.renderCamera(*c, rs, lights, shadow, q);
-  m.present();
+  RenderTexture* picture = nullptr;
+  for (size_t i = 0; i < cams.size(); ++i) picture = m.renderCamera(*cams[i], rs, lights, shadow, q, i + 1 == cams.size());
+  m.present(picture);
   if (++m.frameCount % 300 == 0) m.cache.purge();
 }
 
 void Renderer::drawOverlay(const Overlay& overlay) {
   Impl& m = *impl_;
-  if (!m.gpu || overlay.quads().empty() || !m.frameFbo) return;
+  if (!m.ready() || overlay.quads().empty() || !m.frameFbo) return;
   GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay);
   glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
   glViewport(0, 0, m.frameW, m.frameH);
@@ -392,7 +437,7 @@ void Renderer::drawOverlay(const Overlay& overlay) {
 Image Renderer::readPixels() {
   Impl& m = *impl_;
   Image img;
-  if (!m.gpu || !m.frameFbo) return img;
+  if (!m.ready() || !m.frameFbo) return img;
   img.width = m.frameW;
   img.height = m.frameH;
   std::vector<uint8_t> rows(static_cast<size_t>(m.frameW) * m.frameH * 4);
@@ -418,7 +463,7 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& er
 
 void Renderer::present(int drawableW, int drawableH) {
   Impl& m = *impl_;
-  if (!m.gpu || !m.frameFbo) return;
+  if (!m.ready() || !m.frameFbo) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, m.frameW, m.frameH, 0, 0, drawableW, drawableH, GL_COLOR_BUFFER_BIT,
@@ -427,15 +472,16 @@ void Renderer::present(int drawableW, int drawableH) {
 }
 
 void Renderer::finish() {
-  if (impl_->gpu) glFinish();
+  if (impl_->ready()) glFinish();
 }
 
 void Renderer::keepProgramBinaries(const std::filesystem::path& folder) {
-  if (impl_->gpu) impl_->cache.useProgramBinaries(folder);
+  impl_->binaryFolder = folder;
+  if (impl_->initialised && impl_->gpu) impl_->cache.useProgramBinaries(folder);
 }
 
 void Renderer::blit(RenderTexture& source, RenderTexture& destination, Material* material) {
-  if (impl_->gpu) impl_->blit(source, destination, material);
+  if (impl_->ready()) impl_->blit(source, destination, material);
 }
 
 void blit(RenderTexture& source, RenderTexture& destination, Material* material) {

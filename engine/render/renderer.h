@@ -2,7 +2,8 @@
 // The 3D renderer: a subsystem that draws every enabled camera in depth order (frame step 7),
 // sends the visibility hooks, runs each camera's image effects, and draws the UI's overlay on
 // top. It needs a current GL ES 3.0 context (the platform makes one: a window or an offscreen
-// EGL surface) unless it is made without one (`gpu` false), in which case it only works out
+// EGL surface; GL is set up the first time it is needed, so the context may come after the
+// renderer) unless it is made without one (`gpu` false), in which case it only works out
 // visibility, so that headless runs see the same became-visible/invisible events: only for
 // renderers whose object has a component with a visibility hook (no one else would notice).
 //
@@ -10,7 +11,9 @@
 // a window, readPixels() and saveScreenshot() read it back.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/subsystem.h"
@@ -38,6 +41,10 @@ struct RenderStats {
 class Renderer : public Subsystem {
  public:
   Renderer(Engine& engine, bool gpu);
+  // A renderer whose GL context may still be on its way: `context` is asked, the first time GL
+  // is needed (the first frame, or hasGpu()), whether one is now current on this thread; GL is
+  // set up then, or, if none came, the renderer works as one made without a GPU.
+  Renderer(Engine& engine, std::function<bool()> context);
   ~Renderer() override;
 
   bool hasGpu() const;

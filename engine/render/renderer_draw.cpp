@@ -322,8 +322,8 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, cons
   ++stats.batches;
 }
 
-void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
-                                  const ShadowState& shadow, const QualityLevel& q) {
+RenderTexture* Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
+                                            const ShadowState& shadow, const QualityLevel& q, bool last) {
   const Vec4 vp(cam.rect.x * sceneW, cam.rect.y * sceneH, cam.rect.z * sceneW, cam.rect.w * sceneH);
   const GLint x = static_cast<GLint>(vp.x), y = static_cast<GLint>(vp.y);
   const GLsizei w = std::max(1, static_cast<GLsizei>(vp.z)), h = std::max(1, static_cast<GLsizei>(vp.w));
@@ -404,30 +404,39 @@ void Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>&
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   if (cam.mirrored) glFrontFace(GL_CW);
-  runEffects(cam, Vec4(x, y, w, h));
+  const bool whole = x == 0 && y == 0 && w == sceneW && h == sceneH;
+  RenderTexture* picture = runEffects(cam, Vec4(x, y, w, h), last && whole);
   glDisable(GL_SCISSOR_TEST);
+  return picture;
 }
 
-void Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport) {
+RenderTexture* Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport, bool keepOutput) {
   std::vector<Component*> candidates;
   for (auto& c : cam.gameObject().components())
     if (c.get() != &cam && c->enabled() && !c->destroyPending()) candidates.push_back(c.get());
-  if (candidates.empty()) return;
+  if (candidates.empty()) return nullptr;
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
-  glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  RenderTexture* src = &effectA;
-  RenderTexture* dst = &effectB;
+  // The first effect reads the scene's texture itself; a multisampled scene is resolved first.
+  RenderTexture* src = &sceneTarget;
+  if (msaa > 1 || !sceneTarget.texture_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectB.framebuffer_);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    src = &effectB;
+  }
   bool any = false;
   for (Component* c : candidates) {
+    // Never the scene buffer: an effect draws all of its target, the scene holds other cameras too.
+    RenderTexture* dst = src == &effectA ? &effectB : &effectA;
     bool drew = false;
     engine.guarded(*c, "onRenderImage", [&] { drew = c->onRenderImage(*src, *dst); });
     if (drew) {
-      std::swap(src, dst);
+      src = dst;
       any = true;
     }
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  if (any && keepOutput) return src;
   if (any) {
     // Back into the camera's part of the scene buffer.
     GlProgram& p = cache.builtin("copy", builtin_shaders::kCopy);
@@ -449,25 +458,31 @@ void Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport) {
     glDisable(GL_SCISSOR_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  return nullptr;
 }
 
-// The scene buffer into the frame: resolved (multisampling) and scaled, or through FXAA where the
-// level has no multisampling. A later full-screen effect (colour grading) belongs with the
-// cameras' image effects, before this step.
-void Renderer::Impl::present() {
+// The picture into the frame: resolved (multisampling) and scaled, or through FXAA where the level
+// has no multisampling. A full-screen effect (colour grading) belongs with the cameras' image
+// effects, before this step; the last camera's finished effect output comes here as it is.
+void Renderer::Impl::present(RenderTexture* picture) {
+  glDisable(GL_SCISSOR_TEST);
   if (msaa > 1 && sceneW == frameW && sceneH == frameH) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture ? picture->framebuffer_ : sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo);
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, frameW, frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  // Otherwise resolved into an effect target first; FXAA below scales it to the frame.
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
-  glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  GlProgram& p = cache.builtin("fxaa", builtin_shaders::kFxaa);
+  GLuint source = picture ? picture->texture_ : sceneColorTex;
+  if (!picture && msaa > 1) {
+    // A multisampled scene of another size than the frame: resolved, then FXAA scales it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = effectA.texture_;
+  }
+  GlProgram& p = sceneW == frameW && sceneH == frameH ? cache.builtin("fxaa", builtin_shaders::kFxaa)
+                                                     : cache.builtin("fxaa scaled", builtin_shaders::kFxaa, "#define SCALED 1\n");
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
   glViewport(0, 0, frameW, frameH);
   glDisable(GL_DEPTH_TEST);
@@ -475,7 +490,7 @@ void Renderer::Impl::present() {
   glDisable(GL_CULL_FACE);
   glUseProgram(p.id);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, effectA.texture_);
+  glBindTexture(GL_TEXTURE_2D, source);
   glUniform1i(p.loc("_MainTex"), 0);
   glUniform4f(p.loc("_MainTex_TexelSize"), 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH),
               static_cast<float>(sceneW), static_cast<float>(sceneH));

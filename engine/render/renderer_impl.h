@@ -49,6 +49,10 @@ struct Renderer::Impl {
 
   Engine& engine;
   bool gpu;
+  // Set up on first need (ready()): the context may come later than the renderer.
+  std::function<bool()> context;
+  bool initialised = false;
+  std::optional<std::filesystem::path> binaryFolder;
   GlCache cache;
   Renderer* self = nullptr;
   RenderStats stats;
@@ -57,8 +61,10 @@ struct Renderer::Impl {
   int frameW = 0, frameH = 0, sceneW = 0, sceneH = 0, msaa = 1;
   int sceneHeightAsked = 0;  // Screen::renderHeight the targets were built for
   GLuint frameFbo = 0, frameTex = 0;
-  GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
-  RenderTexture effectA, effectB;
+  // Without multisampling the scene's colour is a texture (`sceneTarget`) that effects and FXAA
+  // read as it is; with it, a multisampled buffer resolved first.
+  GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepthRb = 0;
+  RenderTexture sceneTarget, effectA, effectB;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowRes = 0;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
@@ -76,6 +82,8 @@ struct Renderer::Impl {
   std::vector<MeshRenderer*> listeners;
   std::uint64_t listenersVersion = ~std::uint64_t(0);
 
+  // Sets GL up the first time it is asked; whether there is a GPU to draw with.
+  bool ready();
   void init();
   void release();
   void syncTargets();
@@ -89,8 +97,10 @@ struct Renderer::Impl {
   void updateVisibility(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs);
   ShadowState shadowPass(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs,
                          const FrameLights& lights, const QualityLevel& q);
-  void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
-                    const ShadowState& shadow, const QualityLevel& q);
+  // Returns the effect target holding the camera's finished picture when `last` (no camera draws
+  // after it) and it covers the whole scene buffer, so that nothing copies it back; else null.
+  RenderTexture* renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
+                              const ShadowState& shadow, const QualityLevel& q, bool last);
   void drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights);
   // Draws `batch` (renderers of one mesh, material and shadow variant): one renderer as it is, several
   // in one instanced draw (only renderers no point or spot light reaches are batched).
@@ -98,8 +108,9 @@ struct Renderer::Impl {
                      const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
   // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
   void drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g);
-  void runEffects(Camera& cam, const Vec4& viewport);
-  void present();
+  RenderTexture* runEffects(Camera& cam, const Vec4& viewport, bool keepOutput);
+  // Into the frame: `picture` (a finished effect output) or the scene buffer.
+  void present(RenderTexture* picture);
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
   GLuint textureOf(const std::shared_ptr<Texture>& t);
   void blit(RenderTexture& src, RenderTexture& dst, Material* m);

@@ -45,6 +45,15 @@ std::string Settings::resolutionLabel(int resolution) {
   }
 }
 
+std::string Settings::controllLabel(int mode) {
+  switch (mode) {
+    case 0: return "Arrows";
+    case 1: return "Wheel";
+    case 2: return "Tilt";
+    default: return "";
+  }
+}
+
 void Settings::start() {
   bp::Store* store = engine().service<bp::Store>();
   showSwitch(AmbientSound, store, keys::AmbientSound);
@@ -63,6 +72,9 @@ void Settings::start() {
   resolution = resolution == 0 ? kFirstResolution : nearestResolution(resolution);
   if (keys::get(store, keys::Resolution) != resolution) keys::set(store, keys::Resolution, resolution);
   setText(resolutionState, resolutionLabel(resolution));
+
+  // An unknown stored mode leaves the label as the screen gives it, as the game leaves the HUD.
+  if (const std::string mode = controllLabel(keys::get(store, keys::Controll)); !mode.empty()) setText(controllState, mode);
 }
 
 void Settings::Set_AmbientSound() { startTask(saveLater(AmbientSound, keys::AmbientSound)); }
@@ -90,4 +102,14 @@ void Settings::SetResolution(int id) {
   const int resolution = nearestResolution(id);
   keys::set(engine().service<bp::Store>(), keys::Resolution, resolution);
   setText(resolutionState, resolutionLabel(resolution));
+}
+
+void Settings::SetControll(int id) {
+  if (controllLabel(id).empty()) return;
+  bp::Store* store = engine().service<bp::Store>();
+  if (ControllSelection* selection = controllSelection.get()) selection->SelectControl(id);
+  else keys::set(store, keys::Controll, id);
+  // Chosen here, the first level need not ask.
+  keys::set(store, keys::ControlChosen, keys::Yes);
+  setText(controllState, controllLabel(id));
 }

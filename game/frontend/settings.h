@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel: switches (ambient sound, sun shafts, colour grading, and the driving aids:
-// parking sensors, reversing camera, wheel path), the graphics quality and the gameplay
-// resolution. Switches are saved 0.3 s after a flip and take effect in
+// parking sensors, reversing camera, wheel path), the graphics quality, the gameplay
+// resolution and the steering control (arrows, wheel or tilt, as offered on the first level). Switches are saved 0.3 s after a flip and take effect in
 // the next scene with a SettingsLoader; the quality level applies at once; the resolution is
 // applied by the chase camera when a level starts.
 //
@@ -17,6 +17,7 @@
 #include "engine/ui/toggle.h"
 #include "game/common/engine_links.h"
 #include "game/state/saved_keys.h"
+#include "game/vehicle/controll_selection.h"
 
 class Settings : public bp::Component {
   BP_COMPONENT(Settings)
@@ -32,6 +33,8 @@ class Settings : public bp::Component {
   bp::Ref<bp::Toggle> Ghost;
   LabelRef resolutionState;
   LabelRef qualityState;
+  LabelRef controllState;
+  bp::Ref<ControllSelection> controllSelection;  // stores the steering control
 
   void start() override;
   void Set_AmbientSound();
@@ -43,12 +46,16 @@ class Settings : public bp::Component {
   void Set_Ghost();
   void SetQualityLevel(int id);
   void SetResolution(int id);
+  // 0 arrows, 1 wheel, 2 tilt; it also counts as the choice a first level would offer.
+  void SetControll(int id);
 
   // The offered choice nearest to `id`, and its label.
   static int nearestQuality(int id);
   static int nearestResolution(int id);
   static std::string qualityLabel(int quality);
   static std::string resolutionLabel(int resolution);
+  // "Arrows", "Wheel", "Tilt"; empty for a stored value that is none of them.
+  static std::string controllLabel(int mode);
 
   static void describe(bp::TypeBuilder& t) {
     t.field("AmbientSound", &Settings::AmbientSound)
@@ -60,6 +67,8 @@ class Settings : public bp::Component {
         .field("Ghost", &Settings::Ghost)
         .field("resolutionState", &Settings::resolutionState)
         .field("qualityState", &Settings::qualityState)
+        .field("controllState", &Settings::controllState)
+        .field("controllSelection", &Settings::controllSelection)
         .op("Set_AmbientSound", &Settings::Set_AmbientSound)
         .op("Set_SunShaft", &Settings::Set_SunShaft)
         .op("Set_ColorEffects", &Settings::Set_ColorEffects)
@@ -68,7 +77,8 @@ class Settings : public bp::Component {
         .op("Set_PathArc", &Settings::Set_PathArc)
         .op("Set_Ghost", &Settings::Set_Ghost)
         .op("SetQualityLevel", &Settings::SetQualityLevel)
-        .op("SetResolution", &Settings::SetResolution);
+        .op("SetResolution", &Settings::SetResolution)
+        .op("SetControll", &Settings::SetControll);
   }
 
  private:

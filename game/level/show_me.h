@@ -57,6 +57,8 @@ class ShowMe : public bp::Component {
 
   // The vehicle the scene controller places: the route's while a drive is pending, else `chosen`.
   static int vehicleFor(int chosen) { return pending_ ? pendingVehicle_ : chosen; }
+  // The level being created is to be driven by the autopilot.
+  static bool drivePending() { return pending_; }
   // Clears what a run remembers (tests start afresh).
   static void forget();
 

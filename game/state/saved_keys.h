@@ -72,6 +72,9 @@ inline constexpr IntKey Resolution{"Resolution", 0};      // screen height 506, 
 inline constexpr IntKey Controll{"Controll", 0};          // 0 arrows, 1 wheel, 2 neither;
                                                           //   1 after first run
 inline constexpr IntKey NightMode{"NightMode", 0};        // Yes night; anything else day
+// Yes once the player picked arrows, wheel or tilt on entering a level; until then (a new player,
+// or a store from before the choice existed) the first level entered offers it.
+inline constexpr IntKey ControlChosen{"ControlChosen", 0};
 // The driving aids' switches (settings panel). These three read as their default when absent,
 // so a player who never opened the settings gets the aids a new car comes with.
 inline constexpr IntKey ParkingSensors{"ParkingSensors", Yes};    // Yes beep and show the strip; No off

@@ -64,6 +64,10 @@ class CarInput : public bp::Component {
   void SteerRelease();
   void ResetAxes();
 
+  // Shows the control group of `mode` (0 arrows, 1 wheel, 2 neither, for tilt) and steers by it;
+  // any other value changes nothing. The start sequence applies the stored "Controll" this way.
+  void applyMode(int mode);
+
   // The keyboard's bindings: read from the store when the component is created; the pause
   // panel's key list hands over a changed map at once.
   const KeyMap& keyMap() const { return keyMap_; }
@@ -77,7 +81,6 @@ class CarInput : public bp::Component {
 
  private:
   bp::Task StartSequence();
-  void applyMode(int mode);
   void desktopControls();
 
   KeyMap keyMap_ = KeyMap::defaults();

@@ -2,6 +2,8 @@
 #include "game/vehicle/car_audio.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_input.h"
+#include "game/vehicle/control_choice.h"
+#include "game/vehicle/control_hint.h"
 #include "game/vehicle/controll_selection.h"
 #include "game/vehicle/easy_suspension.h"
 #include "game/vehicle/lamp_glow.h"
@@ -21,6 +23,8 @@ void registerVehicleTypes(bp::TypeRegistry& types) {
   types.add<CarInput>();
   types.add<SteeringWheel>();
   types.add<ControllSelection>();
+  types.add<ControlChoice>();
+  types.add<ControlHint>();
   types.add<SkidMarks>();
   types.add<ParkingSensors>();
   types.add<SensorStrip>();

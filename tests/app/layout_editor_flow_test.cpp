@@ -82,6 +82,7 @@ class LayoutEditorFlow : public ::testing::Test {
     rc.noAds = true;
     auto e = bp::createEngine(rc);
     e->service<bp::Store>()->setInt("Loaded", 3);  // the level does not reload itself
+    e->service<bp::Store>()->setInt("ControlChosen", 3);  // and starts without the choice of controls
     EXPECT_TRUE(e->scenes().loadNow(scene).ok);
     bp::test::step(*e, 2);
     return e;

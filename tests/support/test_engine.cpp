@@ -19,7 +19,9 @@ std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o) {
     rc.assetRoots.push_back(fixturesDir());
   rc.echoLog = o.echoLog;
   rc.headless = true;
-  return createEngine(rc);
+  auto e = createEngine(rc);
+  if (o.controlsChosen) storeOf(*e).setInt("ControlChosen", 3);
+  return e;
 }
 
 void loadScene(Engine& e, const std::string& json, const std::string& name) {

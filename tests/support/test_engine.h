@@ -18,6 +18,9 @@ struct TestEngineOptions {
   // Fixture scenes and templates shadow the real ones of the same name (tests of flows between
   // scenes that use small stand-ins for "GamePlay", "MainMenu"...).
   bool fixturesFirst = false;
+  // The player has picked their controls already ("ControlChosen" 3), so a level starts driving
+  // at once instead of offering the choice; the choice's own tests turn this off.
+  bool controlsChosen = true;
 };
 
 std::unique_ptr<Engine> makeEngine(const TestEngineOptions& o = {});

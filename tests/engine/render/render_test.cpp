@@ -105,6 +105,38 @@ TEST_F(RenderTest, InvertingImageEffectsInvertAndChainInComponentOrder) {
   expectColour(centre(), 0, 255, 255);
 }
 
+// Each camera's effects change its own viewport only, whichever camera draws last, with and
+// without multisampling and at a reduced render scale.
+TEST_F(RenderTest, ImageEffectsOfEachCameraStayInsideItsViewport) {
+  Camera& back = addCamera(Color(0, 0, 1, 1));
+  Camera& front = addCamera(Color(0, 1, 0, 1));
+  front.rect = {0.5f, 0, 0.5f, 1};  // the right half
+  back.gameObject().addComponent<InvertEffect>().material = invertMaterial();
+  for (int level : {0, 3, 5}) {
+    SCOPED_TRACE(level);
+    engine->screen().setQualityLevel(level, true);
+    back.depth = 0;
+    front.depth = 1;
+    if (auto* e = front.gameObject().getComponent<InvertEffect>()) e->setEnabled(false);
+    frame();
+    expectColour(pixel(10, 32), 255, 255, 0);  // blue inverted
+    expectColour(pixel(54, 32), 0, 255, 0);
+    auto* frontEffect = front.gameObject().getComponent<InvertEffect>();
+    if (!frontEffect) {
+      frontEffect = &front.gameObject().addComponent<InvertEffect>();
+      frontEffect->material = invertMaterial();
+    }
+    frontEffect->setEnabled(true);
+    frame();
+    expectColour(pixel(10, 32), 255, 255, 0);
+    expectColour(pixel(54, 32), 255, 0, 255);  // green inverted
+    std::swap(back.depth, front.depth);  // the inverted full view last, over everything
+    frame();
+    expectColour(pixel(10, 32), 255, 255, 0);
+    expectColour(pixel(54, 32), 255, 255, 0);
+  }
+}
+
 TEST_F(RenderTest, ShaderKeywordSelectsItsVariant) {
   constexpr const char* src = R"(
 #pragma multi_compile RED_ON

@@ -37,9 +37,9 @@ inline void freshRun() {
   buttonset::move = false;
 }
 
-inline std::unique_ptr<bp::Engine> makeEngine() {
+inline std::unique_ptr<bp::Engine> makeEngine(const bp::test::TestEngineOptions& o = {}) {
   freshRun();
-  return bp::test::makeEngine();
+  return bp::test::makeEngine(o);
 }
 
 inline bp::Store& store(bp::Engine& e) { return *e.service<bp::Store>(); }

@@ -79,7 +79,8 @@ TEST(LayoutKeys, AnEditingSessionWritesExactlyTheLayoutKeys) {
 
   const std::regex value(R"((ButtonX|ButtonY|ButtonZ|ButtonRX|ButtonRY|ButtonRZ|s|t)[0-9])");
   const std::regex flag(R"((ButtonX|s|t)(00|11|22|33|44|55|66|77|88|99))");
-  auto e = makeEngine();
+  // A store holding nothing but what the editor writes.
+  auto e = makeEngine({.controlsChosen = false});
   std::set<std::string> before;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

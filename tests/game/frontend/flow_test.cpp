@@ -31,7 +31,9 @@ class Flow : public ::testing::Test {
   void SetUp() override {
     LevelSelection::levelParking = false;
     LevelCity::levelCity = false;
-    e = makeEngine();
+    // A new player's empty store. The script enters the level, which a scripted run does not
+    // hold up with the choice of controls.
+    e = makeEngine({.controlsChosen = false});
     ASSERT_TRUE(e->scenes().loadNow("Splash").ok);
   }
   void TearDown() override {

@@ -114,6 +114,33 @@ TEST_F(SettingsPanel, DrivingAidSwitchesShowTheirDefaultsWhenAbsentAndSaveFlips)
   }
 }
 
+// The steering row: it shows the stored mode, and a tap stores the new one under "Controll" and
+// counts as the choice the first level would otherwise offer.
+TEST_F(SettingsPanel, SteeringIsShownStoredAndSparesTheFirstLevelItsQuestion) {
+  struct Case {
+    int stored;  // -1: absent
+    const char* shown;
+    const char* tap;
+    int afterTap;
+  };
+  // Absent, the first-run defaults of the menu write the wheel.
+  const Case cases[] = {{-1, "Wheel", "Tilt", 2}, {0, "Arrows", "Wheel", 1}, {2, "Tilt", "Arrows", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    e = makeEngine({.controlsChosen = false});
+    if (c.stored >= 0) {
+      store().setInt("FirstRun", 3);
+      store().setInt("Controll", c.stored);
+    }
+    open();
+    EXPECT_EQ(label("Controls"), c.shown);
+    run(std::string("at 10 tap ") + kContent + "Controls/" + c.tap + "\n", 12);
+    EXPECT_EQ(store().getInt("Controll", -1), c.afterTap);
+    EXPECT_EQ(store().getInt("ControlChosen", -1), 3);
+    EXPECT_EQ(label("Controls"), c.tap);
+  }
+}
+
 }  // namespace
 // The ad box the menu shows with the panel stands beside it, never over its switches, on the
 // screens of phones and tablets held landscape.

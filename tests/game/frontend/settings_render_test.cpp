@@ -125,7 +125,8 @@ TEST(SettingsResolution, APresetSetsTheHeightTheLevelRendersAtAndNeverTheWindow)
     Renderer* renderer = e->service<Renderer>();
     ASSERT_TRUE(renderer && renderer->hasGpu());
     Store& store = storeOf(*e);
-    for (auto [key, value] : {std::pair{"FirstRun", 3}, {"Loaded", 3}, {"Currentlevel", 5}, {"Resolution", presets[i]}})
+    for (auto [key, value] : {std::pair{"FirstRun", 3}, {"ControlChosen", 3}, {"Loaded", 3}, {"Currentlevel", 5},
+                              {"Resolution", presets[i]}})
       store.setInt(key, value);
     ASSERT_TRUE(e->scenes().loadNow("GamePlay").ok);
     for (int f = 0; f < 3; ++f) e->frame(1.0 / 60.0);

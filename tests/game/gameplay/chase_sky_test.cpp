@@ -31,6 +31,7 @@ SkyBand topBand(int level) {
   store.setInt("Currentlevel", level);
   store.setInt("car", 0);
   store.setInt("Loaded", 3);
+  store.setInt("ControlChosen", 3);  // the level runs at once, without the choice of controls over it
   EXPECT_TRUE(e->scenes().loadNow("GamePlay").ok);
   for (int i = 0; i < 30; ++i) e->frame(1.0 / 60.0);
   const bp::Image img = renderer->readPixels();

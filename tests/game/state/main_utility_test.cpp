@@ -26,7 +26,7 @@ void press(Engine& e, Key k) {
 }
 
 TEST(MainUtility, FirstRunWritesExactlyTheDefaults) {
-  auto e = makeEngine();
+  auto e = makeEngine({.controlsChosen = false});
   loadScene(*e, kMenu);
   const nlohmann::json expected = {{"FirstRun", 3}, {"CarLevelNum", 1}, {"BusLevelNum", 1},
                                    {"TruckLevelNum", 1}, {"AmbientSound", 3}, {"Controll", 1},
@@ -45,7 +45,7 @@ TEST(MainUtility, StartingScoreComesFromTheScene) {
 }
 
 TEST(MainUtility, ASecondRunRewritesNothing) {
-  auto e = makeEngine();
+  auto e = makeEngine({.controlsChosen = false});
   Store& store = storeOf(*e);
   store.setInt("FirstRun", 3);
   store.setInt("Coins", 0);
