@@ -161,12 +161,14 @@ void Engine::processDestroyQueue() {
 void Engine::destroy(SceneObject& object) {
   if (object.destroyPending()) return;
   object.markDestroyPending();
+  ++componentsVersion_;
   destroyObjects_.emplace_back(&object);
 }
 
 void Engine::destroy(Component& component) {
   if (component.destroyPending()) return;
   component.markDestroyPending();
+  ++componentsVersion_;
   destroyComponents_.emplace_back(&component);
 }
 

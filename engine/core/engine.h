@@ -139,8 +139,9 @@ class Engine {
     return slot < enabled_.size() ? enabled_[slot] : none;
   }
 
-  // Changes whenever a component is added, removed, enabled or disabled: a subsystem that keeps a
-  // list derived from components rebuilds it only then.
+  // Changes whenever a component is added, removed, enabled, disabled or marked for destruction, and
+  // whenever an object changes parent or turns active or inactive in the hierarchy: whoever keeps a
+  // list derived from components (a subsystem, a CachedInChildren) rebuilds it only then.
   std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // --- internals used by objects, components and the scene manager ---

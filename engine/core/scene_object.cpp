@@ -37,6 +37,7 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
   const bool now = parentActive && activeSelf_ && !tornDown_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  engine().componentsChanged();
   // Index loops: a hook may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -51,6 +52,7 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
 
 void SceneObject::parentChanged() {
   if (!live_) return;
+  if (!tornDown_) engine().componentsChanged();
   const Transform* p = transform_.parent();
   updateHierarchyActive(p ? p->gameObject().activeInHierarchy() : true);
 }

@@ -145,6 +145,16 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
+const Mat4& Transform::worldToLocalMatrix() const {
+  // A clean transform's stamp moves whenever it or a parent moves (see markDirty).
+  updateWorld();
+  if (inverseStamp_ != stamp_) {
+    inverse_ = glm::inverse(world_);
+    inverseStamp_ = stamp_;
+  }
+  return inverse_;
+}
+
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 
 Quat Transform::rotation() const {
@@ -205,7 +215,7 @@ Vec3 Transform::transformPoint(const Vec3& p) const {
   return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
 }
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
+  return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
 }
 Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::inverseTransformDirection(const Vec3& d) const {
@@ -215,7 +225,7 @@ Vec3 Transform::transformVector(const Vec3& v) const {
   return Vec3(localToWorldMatrix() * Vec4(v, 0.0f));
 }
 Vec3 Transform::inverseTransformVector(const Vec3& v) const {
-  return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(v, 0.0f));
+  return Vec3(worldToLocalMatrix() * Vec4(v, 0.0f));
 }
 
 }  // namespace bp

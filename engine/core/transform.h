@@ -80,7 +80,9 @@ class Transform {
   Vec3 transformVector(const Vec3& v) const;  // rotation and scale
   Vec3 inverseTransformVector(const Vec3& v) const;
   const Mat4& localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  // The inverse of localToWorldMatrix, kept until the pose changes (children placed in world
+  // space ask their parent for it every frame).
+  const Mat4& worldToLocalMatrix() const;
 
   // Changes whenever the world pose may have changed (its own or a parent's move). Subsystems that
   // mirror the pose (physics bodies, renderers) compare it with the value they saw last.
@@ -100,6 +102,8 @@ class Transform {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = false;
   uint64_t stamp_ = 1;
+  mutable Mat4 inverse_{1.0f};
+  mutable uint64_t inverseStamp_ = 0;  // the stamp inverse_ was computed at
 };
 
 }  // namespace bp

@@ -56,6 +56,10 @@ struct ColliderSlot {
   Vec3 builtScale{0};
   bool dirty = true;
   bool inWorld = false;
+  // A trigger riding on a body: its transform's stamp and the body's pose when its own pose was
+  // last set (unchanged: nothing to do).
+  uint64_t ridingStamp = 0;
+  btTransform ridingBodyPose = btTransform::getIdentity();
 };
 
 struct BodySlot {
@@ -122,8 +126,23 @@ struct WheelContact {
   Collider* groundCollider = nullptr;
 };
 
+// One segment of a batch of solid-ray casts, and its answer.
+struct RayQuery {
+  Vec3 from{0}, to{0};
+  bool met = false;
+  RaycastHit hit;
+};
+
+// The batched casts' lists, kept between calls.
+struct RayScratch {
+  std::vector<const btDbvtNode*> leaves, stack;
+  std::vector<RayQuery> queries;
+  std::vector<size_t> asked;  // linecasts: the segment each query answers
+};
+
 // The wheel solve's lists, kept between steps and bodies.
 struct WheelScratch {
+  std::vector<RayQuery> rays;
   std::vector<WheelContact> contacts;
   std::vector<Vec3> mounts;  // about the centre of mass, in the body's frame
   std::vector<float> sprung;
@@ -155,6 +174,7 @@ struct PhysicsWorld::Impl {
   uint64_t eventStep = 0;
   physics_detail::EventScratch eventScratch;
   physics_detail::WheelScratch wheelScratch;
+  physics_detail::RayScratch rayScratch;
 };
 
 namespace physics_detail {
@@ -179,6 +199,9 @@ bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, co
                   RaycastHit& hit);
 bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
                   std::span<const btCollisionObject* const> skip, RaycastHit& hit);
+// The same cast for each of several segments close together (a vehicle's wheels or sensors), with
+// one broadphase walk for them all; each answer is the one castSolidRay gives.
+void castSolidRays(PhysicsWorld::Impl& impl, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip);
 
 // The collider a Bullet object (and compound child index) stands for.
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);

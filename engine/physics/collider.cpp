@@ -15,9 +15,12 @@ namespace bp {
 namespace physics_detail {
 
 Rigidbody* findBodyAbove(const SceneObject& o) {
-  for (const Transform* t = &o.transform(); t; t = t->parent())
-    for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>())
-      if (rb->enabled() && t->gameObject().activeInHierarchy()) return rb;
+  for (const Transform* t = &o.transform(); t; t = t->parent()) {
+    const SceneObject& at = t->gameObject();
+    if (!at.activeInHierarchy()) continue;
+    for (const auto& c : at.components())
+      if (auto* rb = componentAs<Rigidbody>(c.get()); rb && !c->destroyPending() && rb->enabled()) return rb;
+  }
   return nullptr;
 }
 

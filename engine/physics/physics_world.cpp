@@ -267,6 +267,7 @@ void resolve(Impl& I) {
   I.staticColliders.clear();
   for (auto& up : I.colliders) {
     if (up->inCompound) continue;
+    up->ridingStamp = 0;  // bodies may have been rebuilt: every riding pose is set again
     if (up->body) I.ridingColliders.push_back(up.get());
     else I.staticColliders.emplace_back(&up->collider->transform(), up.get());
   }
@@ -311,8 +312,13 @@ void syncFromTransforms(Impl& I, float dt) {
   }
   for (ColliderSlot* cs : I.ridingColliders) {
     if (!cs->object || !cs->inWorld) continue;
+    const uint64_t stamp = cs->collider->transform().changeStamp();
+    const btTransform& bodyPose = cs->body->body->getWorldTransform();
+    if (stamp == cs->ridingStamp && bodyPose == cs->ridingBodyPose) continue;
     cs->object->setWorldTransform(colliderPose(*cs));
     I.world.updateSingleAabb(cs->object.get());
+    cs->ridingStamp = stamp;
+    cs->ridingBodyPose = bodyPose;
   }
   for (const auto& [transform, slot] : I.staticColliders) {
     if (transform->changeStamp() == slot->seenStamp) continue;
@@ -578,20 +584,27 @@ int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<Ray
   for (const Rigidbody* b : ignore)
     if (b && b->slot() && b->slot()->inWorld && skipCount < skip.size()) skip[skipCount++] = b->slot()->body.get();
   const std::span<const btCollisionObject* const> skipping(skip.data(), skipCount);
-  int found = 0;
+  std::vector<RayQuery>& queries = I.rayScratch.queries;
+  std::vector<size_t>& asked = I.rayScratch.asked;
+  queries.clear();
+  asked.clear();
   const size_t n = std::min(segments.size(), hits.size());
   for (size_t i = 0; i < n; ++i) {
     const LineSegment& s = segments[i];
-    RaycastHit& hit = hits[i];
-    hit = RaycastHit{};
-    hit.distance = std::numeric_limits<float>::infinity();
+    hits[i] = RaycastHit{};
+    hits[i].distance = std::numeric_limits<float>::infinity();
     if (!isFinite(s.from) || !isFinite(s.to) || glm::length(s.to - s.from) < 1e-6f) continue;
-    if (castSolidRay(I, s.from, s.to, skipping, hit)) {
-      ++found;
-    } else {
-      hit = RaycastHit{};
-      hit.distance = std::numeric_limits<float>::infinity();
-    }
+    RayQuery& q = queries.emplace_back();
+    q.from = s.from;
+    q.to = s.to;
+    asked.push_back(i);
+  }
+  castSolidRays(I, queries, skipping);
+  int found = 0;
+  for (size_t q = 0; q < queries.size(); ++q) {
+    if (!queries[q].met) continue;
+    hits[asked[q]] = queries[q].hit;
+    ++found;
   }
   return found;
 }

@@ -155,6 +155,21 @@ struct RayWalk : btBroadphaseRayCallback {
   btTransform from_, to_;
 };
 
+// The answer of a finished cast, in the game's terms.
+bool report(const SolidRay& ray, const Vec3& from, RaycastHit& hit) {
+  if (!ray.hasHit()) return false;
+  ColliderSlot* cs = colliderOf(ray.m_collisionObject, ray.childIndex);
+  hit.point = toVec(ray.m_hitPointWorld);
+  hit.normal = glm::normalize(toVec(ray.m_hitNormalWorld));
+  hit.distance = glm::length(hit.point - from);
+  hit.collider = cs ? cs->collider : nullptr;
+  return true;
+}
+
+// Outside this margin (m) around the segments no ray of theirs can enter a leaf, whatever the
+// rounding of the slab test.
+constexpr btScalar kBatchMargin = 0.01f;
+
 }  // namespace
 
 bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, const btCollisionObject* skip, RaycastHit& hit) {
@@ -166,13 +181,60 @@ bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, std::span<const btC
   SolidRay ray(toBt(from), toBt(to), skip);
   RayWalk walk(ray);
   I.broadphase.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, walk);
-  if (!ray.hasHit()) return false;
-  ColliderSlot* cs = colliderOf(ray.m_collisionObject, ray.childIndex);
-  hit.point = toVec(ray.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec(ray.m_hitNormalWorld));
-  hit.distance = glm::length(hit.point - from);
-  hit.collider = cs ? cs->collider : nullptr;
-  return true;
+  return report(ray, from, hit);
+}
+
+void castSolidRays(Impl& I, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip) {
+  if (rays.empty()) return;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  for (const RayQuery& q : rays) {
+    for (const Vec3& p : {q.from, q.to}) {
+      lo.setMin(toBt(p));
+      hi.setMax(toBt(p));
+    }
+  }
+  const btVector3 margin(kBatchMargin, kBatchMargin, kBatchMargin);
+  const btDbvtVolume around = btDbvtVolume::FromMM(lo - margin, hi + margin);
+
+  // The leaves near the segments that a ray may hit (not triggers, not `skip`), in the order a
+  // ray walk visits them: both trees, depth first, second child first.
+  const SolidRay filter(toBt(rays.front().from), toBt(rays.front().to), skip);
+  std::vector<const btDbvtNode*>& leaves = I.rayScratch.leaves;
+  std::vector<const btDbvtNode*>& stack = I.rayScratch.stack;
+  leaves.clear();
+  for (const btDbvt& tree : I.broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!Intersect(node->volume, around)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else if (filter.needsCollision(static_cast<btBroadphaseProxy*>(node->data))) {
+        leaves.push_back(node);
+      }
+    }
+  }
+
+  // Each ray meets the leaves its own walk would reach: the walk enters a node only when the ray
+  // enters its box, and a parent's box holds its children's, so the leaf's own test decides.
+  for (RayQuery& q : rays) {
+    q.hit = RaycastHit{};
+    SolidRay ray(toBt(q.from), toBt(q.to), skip);
+    RayWalk walk(ray);
+    for (const btDbvtNode* leaf : leaves) {
+      const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+      btScalar tmin = 1;
+      if (btRayAabb2(ray.m_rayFromWorld, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0,
+                     walk.m_lambda_max))
+        walk.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+    q.met = report(ray, q.from, q.hit);
+  }
 }
 
 }  // namespace bp::physics_detail

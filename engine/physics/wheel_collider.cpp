@@ -129,6 +129,14 @@ void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
 
 float WheelCollider::rpm() const { return state_.spin * 60.0f / (2.0f * 3.14159265f); }
 
-Rigidbody* WheelCollider::attachedRigidbody() const { return physics_detail::findBodyAbove(gameObject()); }
+Rigidbody* WheelCollider::attachedRigidbody() const {
+  // Asked for every frame by the vehicle code; the answer changes only with the hierarchy.
+  const uint64_t version = engine().componentsVersion();
+  if (version != bodySeen_) {
+    bodyAbove_ = physics_detail::findBodyAbove(gameObject());
+    bodySeen_ = version;
+  }
+  return bodyAbove_;
+}
 
 }  // namespace bp

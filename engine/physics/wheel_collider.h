@@ -158,6 +158,9 @@ class WheelCollider : public Component {
   float wheelDampingRate_ = 0.25f;  // N·m·s of drag on the spin
   State state_;
   PhysicsWorld* world_ = nullptr;
+  // attachedRigidbody() as found at this Engine::componentsVersion.
+  mutable Rigidbody* bodyAbove_ = nullptr;
+  mutable uint64_t bodySeen_ = ~uint64_t{0};
 };
 
 }  // namespace bp

@@ -120,6 +120,17 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
   }
   sprungMasses(local, rb.mass(), sprung);
 
+  // Every wheel's ray, from its mount down through its travel and radius, in one batch.
+  std::vector<RayQuery>& rays = I.wheelScratch.rays;
+  rays.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const WheelContact& c = cs[i];
+    rays[i].from = c.mount;
+    rays[i].to = c.mount - c.up * (c.wheel->suspensionDistance() + c.r);
+  }
+  const btCollisionObject* self = &body;
+  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1));
+
   for (size_t i = 0; i < n; ++i) {
     WheelContact& c = cs[i];
     WheelCollider& wc = *c.wheel;
@@ -130,8 +141,8 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     c.spin0 = (st.spin + motor * dt / c.inertia) / (1.0f + wc.wheelDampingRate() * dt / c.inertia);
     c.brakeLimit = std::min(wc.brakeTorque(), kMaxTorque) * dt;
     c.length = travel;
-    RaycastHit hit;
-    if (!castSolidRay(I, c.mount, c.mount - c.up * (travel + c.r), &body, hit)) continue;
+    if (!rays[i].met) continue;
+    const RaycastHit& hit = rays[i].hit;
     c.grounded = true;
     c.length = std::clamp(hit.distance - c.r, 0.0f, travel);
     c.point = hit.point;

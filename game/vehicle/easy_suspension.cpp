@@ -16,7 +16,8 @@ void EasySuspension::update() {
   const float g = world ? glm::length(world->gravity()) : 9.81f;
   const float omega = std::clamp(naturalFrequency, 0.0f, 20.0f);
   const float zeta = std::clamp(dampingRatio, 0.0f, 3.0f);
-  for (WheelCollider* wheel : gameObject().getComponentsInChildren<WheelCollider>()) {
+  const Mat4 toLocal = transform().worldToLocalMatrix();
+  for (WheelCollider* wheel : wheels_.of(gameObject())) {
     const float m = wheel->sprungMass();
     if (m <= 0) continue;  // not weighed yet (before the first physics step)
     JointSpring spring = wheel->suspensionSpring();
@@ -25,8 +26,8 @@ void EasySuspension::update() {
     wheel->setSuspensionSpring(spring);
 
     if (Rigidbody* body = wheel->attachedRigidbody()) {
-      const float comY = transform().inverseTransformPoint(body->worldCenterOfMass()).y;
-      const float wheelY = transform().inverseTransformPoint(wheel->transform().position()).y;
+      const float comY = (toLocal * Vec4(body->worldCenterOfMass(), 1.0f)).y;
+      const float wheelY = (toLocal * Vec4(wheel->transform().position(), 1.0f)).y;
       wheel->setForceAppPointDistance(wheel->radius() + comY - wheelY - forceShift);
     }
     if (spring.targetPosition > 0 && spring.spring > 0 && setSuspensionDistance)

@@ -3,8 +3,13 @@
 // spring k = m·ω², damper 2·ζ·√(k·m) with m the wheel's sprung mass, the force point lowered by
 // forceShift, and (optionally) the travel that puts the wheel at its target position at rest.
 
+#include "engine/core/cached_in_children.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
+
+namespace bp {
+class WheelCollider;
+}
 
 class EasySuspension : public bp::Component {
   BP_COMPONENT(EasySuspension)
@@ -21,4 +26,7 @@ class EasySuspension : public bp::Component {
         .field("forceShift", &EasySuspension::forceShift)
         .field("setSuspensionDistance", &EasySuspension::setSuspensionDistance);
   }
+
+ private:
+  bp::CachedInChildren<bp::WheelCollider> wheels_;
 };

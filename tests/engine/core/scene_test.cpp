@@ -3,10 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
 
+#include "engine/core/cached_in_children.h"
 #include "engine/core/template.h"
 #include "tests/engine/core/probe_components.h"
 #include "tests/support/test_engine.h"
@@ -240,6 +242,50 @@ TEST_F(Scenes, AChildMovedAwayFromItsDestroyedParentStillGoesThroughItsHooks) {
   EXPECT_EQ(Journal::count("kid:destroy"), 1);
   EXPECT_EQ(engine->scene().findByPath("Elsewhere/Kid"), nullptr);
   EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+}
+
+// A list of the components below an object kept between frames follows every change that alters
+// what a fresh search finds: a component added or destroyed, a child hidden or shown, moved away
+// or back.
+TEST_F(Scenes, ComponentsKeptFromBelowAnObjectFollowEveryChangeOfItsTree) {
+  loadScene(*engine, R"({"objects": [{"name": "Car", "children": [
+      {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+      {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]}, {"name": "Elsewhere"}]})");
+  step(*engine);
+  SceneObject& car = *engine->scene().find("Car");
+  SceneObject& a = *engine->scene().findByPath("Car/A");
+  SceneObject& b = *engine->scene().findByPath("Car/B");
+  SceneObject& elsewhere = *engine->scene().find("Elsewhere");
+  CachedInChildren<Probe> kept;
+  auto labels = [](const std::vector<Probe*>& found) {
+    std::string s;
+    for (const Probe* p : found) s += p->label;
+    return s;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const char* found;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, "ab"},
+      {"a probe added to the car", [&] { car.addComponent<Probe>().label = "c"; }, "cab"},
+      {"B hidden", [&] { b.setActive(false); }, "ca"},
+      {"B shown", [&] { b.setActive(true); }, "cab"},
+      {"A moved elsewhere", [&] { a.transform().setParent(&elsewhere.transform()); }, "cb"},
+      {"A moved back", [&] { a.transform().setParent(&car.transform()); }, "cba"},
+      {"the car's probe destroyed", [&] { engine->destroy(*car.getComponent<Probe>()); }, "ba"},
+      {"a frame later", [&] { step(*engine); }, "ba"},
+      {"B destroyed (gone at the end of the frame)", [&] { engine->destroy(b); }, "ba"},
+      {"B gone", [] {}, "a"},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_EQ(labels(kept.of(car)), c.found) << c.what;
+    EXPECT_EQ(labels(car.getComponentsInChildren<Probe>()), c.found) << c.what;
+    step(*engine);
+    EXPECT_EQ(labels(kept.of(car)), labels(car.getComponentsInChildren<Probe>())) << c.what << ", after a frame";
+  }
 }
 
 // A scene file read again is parsed again only if it changed; a changed file of the same size is

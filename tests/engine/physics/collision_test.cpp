@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -170,6 +173,68 @@ TEST_F(PhysicsTest, ProceduralRampMeshCarriesABall) {
   ASSERT_TRUE(world().linecast({0, 5, 0}, {0, -5, 0}, hit));  // halfway up the slope
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -std::sin(std::atan(0.5f)), 1e-3f);
+}
+
+// Several segments cast together answer exactly as each cast on its own does: the same collider,
+// point, normal and distance, among boxes (turned, in a body, near their edges), a sphere, a
+// capsule, a ramp mesh and triggers, for segments of every direction and length around them.
+TEST_F(PhysicsTest, SegmentsCastTogetherAnswerAsEachCastAlone) {
+  std::vector<std::string> objects{roadJson(),
+      R"({"name": "Ball", "position": [2, 0.5, 1], "components": [{"type": "SphereCollider", "radius": 0.5}]})",
+      R"({"name": "Post", "position": [-2, 1, 2], "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 2}]})",
+      R"({"name": "Ramp", "position": [0, 0, -4], "components": [
+          {"type": "MeshCollider", "shape": "ramp", "size": [4, 2, 4]}]})",
+      R"({"name": "Mist", "position": [0, 1, 0], "components": [
+          {"type": "BoxCollider", "isTrigger": true, "size": [6, 2, 6]}]})",
+      R"({"name": "Cart", "position": [3, 0.6, -2], "rotation": [0, 25, 0], "components": [
+          {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [1.5, 0.6, 3]}],
+          "children": [{"name": "Cab", "position": [0, 0.6, 0.8], "components": [
+                       {"type": "BoxCollider", "size": [1.4, 0.6, 1]}]}]})"};
+  for (int i = 0; i < 12; ++i) {
+    const std::string at = "[" + std::to_string(-5 + (i % 4) * 3) + ", 0.25, " + std::to_string(4 + (i / 4) * 2) + "]";
+    objects.push_back(R"({"name": "Crate)" + std::to_string(i) + R"(", "position": )" + at + R"(, "rotation": [0, )" +
+                      std::to_string(i * 17) + R"(, 0], "components": [{"type": "BoxCollider", "size": [1, 0.5, 0.8]}]})");
+  }
+  load(sceneJson(objects));
+  steps(1);
+
+  std::mt19937 random(18);
+  std::uniform_real_distribution<float> across(-7, 7), up(-0.5f, 3), length(0.05f, 8), unit(-1, 1);
+  std::vector<LineSegment> segments;
+  for (int i = 0; i < 400; ++i) {
+    const Vec3 from(across(random), up(random), across(random) + 2);
+    Vec3 dir(unit(random), unit(random), unit(random));
+    if (i % 5 == 0) dir = Vec3(0, -1, 0);                  // straight down, as a wheel looks
+    if (i % 7 == 0) dir = Vec3(i % 2 ? 1.0f : -1.0f, 0, 0);  // along an axis, as a sensor may
+    if (glm::length(dir) < 1e-3f) dir = Vec3(0, 0, 1);
+    segments.push_back({from, from + glm::normalize(dir) * length(random)});
+  }
+  // In batches of a vehicle's size, and all at once.
+  for (size_t batch : {size_t{4}, size_t{8}, segments.size()}) {
+    std::vector<RaycastHit> together(segments.size());
+    for (size_t first = 0; first < segments.size(); first += batch) {
+      const size_t n = std::min(batch, segments.size() - first);
+      world().linecasts(std::span(segments).subspan(first, n), std::span(together).subspan(first, n));
+    }
+    int met = 0;
+    for (size_t i = 0; i < segments.size(); ++i) {
+      RaycastHit alone;
+      const bool hit = world().linecast(segments[i].from, segments[i].to, alone);
+      const RaycastHit& t = together[i];
+      ASSERT_EQ(t.collider != nullptr, hit) << "segment " << i << " in batches of " << batch;
+      if (!hit) {
+        EXPECT_TRUE(std::isinf(t.distance)) << i;
+        continue;
+      }
+      ++met;
+      EXPECT_EQ(t.collider, alone.collider) << i;
+      EXPECT_EQ(t.point, alone.point) << i;
+      EXPECT_EQ(t.normal, alone.normal) << i;
+      EXPECT_EQ(t.distance, alone.distance) << i;
+    }
+    EXPECT_GT(met, 100) << "most segments meet something";
+    EXPECT_LT(met, 390) << "and some meet nothing";
+  }
 }
 
 }  // namespace
