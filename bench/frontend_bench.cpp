@@ -1,5 +1,6 @@
-// The front-end scenes: loading each one (read, parse, build, first frame), and the city scene
-// "GameCity" once it exists: its load and one headless frame.
+// The front-end scenes: loading each one (read, parse, build, first frame), one headless frame of
+// each menu once it has settled (nothing but the UI moves there), and one headless frame of the
+// city scene "GameCity".
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,19 @@ void BM_SceneLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneLoad)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrameHeadless(benchmark::State& state) {
+  const std::string name = kScenes[state.range(0)];
+  auto e = engine();
+  if (!e->scenes().loadNow(name)) {
+    state.SkipWithError(("no scene " + name).c_str());
+    return;
+  }
+  state.SetLabel(name);
+  for (int i = 0; i < 120; ++i) e->frame(1.0 / 60.0);
+  for (auto _ : state) e->frame(1.0 / 60.0);
+}
+BENCHMARK(BM_MenuFrameHeadless)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_GameCityFrameHeadless(benchmark::State& state) {
   auto e = engine();

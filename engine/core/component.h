@@ -9,6 +9,7 @@
 //   update       every frame;  lateUpdate  after all updates and sequences of the frame
 //   onDisable    when it is disabled, its object hidden, or before it is destroyed
 //   onDestroy    when it goes away (end of frame after destroy(), or with its scene)
+//   onTransformParentChanged  when its object or an ancestor got a new parent
 //
 // Physics, visibility, image-effect and pointer hooks are fed by their subsystems.
 
@@ -82,6 +83,8 @@ class Component : public EngineObject {
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool paused) {}
+  // Its object or one of the object's ancestors was given a new parent (awake or not yet).
+  virtual void onTransformParentChanged() {}
 
   // Physics (after each step): trigger enter/stay/exit with the other collider; collision begin.
   virtual void onTriggerEnter(Collider& other) {}

@@ -51,10 +51,18 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
 }
 
 void SceneObject::parentChanged() {
+  notifyParentChanged();
   if (!live_) return;
   if (!tornDown_) engine().componentsChanged();
   const Transform* p = transform_.parent();
   updateHierarchyActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void SceneObject::notifyParentChanged() {
+  // The whole moved subtree hears of it: whatever hangs below has a new chain of ancestors.
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].get(); !c->destroyPending()) c->onTransformParentChanged();
+  for (Transform* c : transform_.children()) c->gameObject().notifyParentChanged();
 }
 
 void SceneObject::goLive() {

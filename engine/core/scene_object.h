@@ -112,6 +112,7 @@ class SceneObject : public EngineObject {
  private:
   Component& attach(std::unique_ptr<Component> c);
   void updateHierarchyActive(bool parentActive);
+  void notifyParentChanged();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;

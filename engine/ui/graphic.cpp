@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace bp {
 
@@ -12,6 +13,11 @@ Color Graphic::drawColor() const {
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+
+void Graphic::onEnable() { UiSystem::noteListsChanged(*this); }
+void Graphic::onDisable() { UiSystem::noteListsChanged(*this); }
+void Graphic::onDestroy() { UiSystem::noteListsChanged(*this); }
+void Graphic::onTransformParentChanged() { UiSystem::noteListsChanged(*this); }
 
 void Graphic::describe(TypeBuilder& t) {
   t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);

@@ -37,6 +37,13 @@ class Graphic : public Component, public PassiveUi {
   // --- UiSystem ---
   virtual void draw(Overlay& out) = 0;
 
+  // UiSystem keeps the list of what it draws and hits; these tell it the list changed. Final, so
+  // that no kind of graphic can leave the list stale.
+  void onEnable() final;
+  void onDisable() final;
+  void onDestroy() final;
+  void onTransformParentChanged() final;
+
   static void describe(TypeBuilder& t);
 
  private:

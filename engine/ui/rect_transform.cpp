@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace bp {
 
@@ -43,7 +44,31 @@ bool insideQuad(const std::array<Vec3, 4>& q, Vec2 p) {
 
 Vec2 RectTransform::parentSize() const { return parentFrame(*this).size; }
 
-Vec2 RectTransform::size() const { return sizeIn(parentSize()); }
+Vec2 RectTransform::size() const {
+  const UiSystem* ui = engine().service<UiSystem>();
+  if (!ui) return (anchorMax_ - anchorMin_) * parentSize() + sizeDelta_;
+  const std::uint64_t generation = ui->generation();
+  if (sizeGeneration_ != generation) {
+    // The parent's size first: a cached size is only ever newer than its parent's.
+    size_ = (anchorMax_ - anchorMin_) * parentSize() + sizeDelta_;
+    sizeGeneration_ = generation;
+    ui->countSize();
+  }
+  return size_;
+}
+
+void RectTransform::dropCachedSize(bool always) {
+  // Below an element without a cached size none is cached either, so the walk stops there.
+  if (sizeGeneration_ == 0 && !always) return;
+  sizeGeneration_ = 0;
+  for (Transform* c : transform().children())
+    if (auto* rt = c->gameObject().getComponent<RectTransform>()) rt->dropCachedSize(false);
+}
+
+void RectTransform::layoutChanged(bool always) {
+  dropCachedSize(always);
+  if (UiSystem* ui = engine().service<UiSystem>()) ui->relayout(gameObject());
+}
 
 namespace {
 Vec2 referenceIn(Vec2 parentSize, Vec2 parentRectMin, Vec2 aMin, Vec2 aMax, Vec2 piv) {
@@ -79,6 +104,7 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
   const Vec2 ap = anchoredPosition();
   anchorMin_ = min;
   anchorMax_ = max;
+  layoutChanged();
   setAnchoredPosition(ap);
 }
 
@@ -86,10 +112,17 @@ void RectTransform::setPivot(Vec2 v) {
   if (v == pivot_) return;
   const Vec2 ap = anchoredPosition();
   pivot_ = v;
+  layoutChanged();
   setAnchoredPosition(ap);
 }
 
-void RectTransform::setSize(Vec2 s) { sizeDelta_ = s - (anchorMax_ - anchorMin_) * parentSize(); }
+void RectTransform::setSizeDelta(Vec2 v) {
+  if (v == sizeDelta_) return;
+  sizeDelta_ = v;
+  layoutChanged();
+}
+
+void RectTransform::setSize(Vec2 s) { setSizeDelta(s - (anchorMax_ - anchorMin_) * parentSize()); }
 
 Vec3 RectTransform::worldPointOf(Vec2 fraction) const {
   const Vec2 local = rectMin() + size() * fraction;
@@ -106,12 +139,7 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
 bool RectTransform::contains(Vec2 p) const { return insideQuad(worldCorners(), p); }
 
 void RectTransform::syncLayout() {
-  const ParentFrame f = parentFrame(*this);
-  syncLayout(f.size, f.rectMin);
-}
-
-void RectTransform::syncLayout(Vec2 parentSize, Vec2 parentRectMin) {
-  const Vec2 ref = referenceIn(parentSize, parentRectMin, anchorMin_, anchorMax_, pivot_);
+  const Vec2 ref = reference();
   if (!placed_) {
     lastReference_ = ref;
     placed_ = true;
@@ -123,7 +151,36 @@ void RectTransform::syncLayout(Vec2 parentSize, Vec2 parentRectMin) {
   lastReference_ = ref;
 }
 
-void RectTransform::awake() { setAnchoredPosition(anchoredPosition_); }
+void RectTransform::awake() {
+  // The fields come from the scene file; children laid out before it had them follow now.
+  layoutChanged(true);
+  setAnchoredPosition(anchoredPosition_);
+}
+
+void RectTransform::onEnable() {
+  // Shown again: it did not follow while hidden.
+  if (UiSystem* ui = engine().service<UiSystem>()) {
+    ui->relayout(gameObject());
+    ui->listsChanged();
+  }
+}
+
+void RectTransform::onDisable() { UiSystem::noteListsChanged(*this); }
+
+void RectTransform::onDestroy() {
+  // The children are now laid out in a zero-sized point.
+  for (Transform* c : transform().children())
+    if (auto* rt = c->gameObject().getComponent<RectTransform>()) rt->layoutChanged(true);
+  UiSystem::noteListsChanged(*this);
+}
+
+void RectTransform::onTransformParentChanged() {
+  dropCachedSize(true);
+  // Before its first awake it has no place to keep yet; awake takes it.
+  if (!awoken()) return;
+  layoutChanged(true);
+  UiSystem::noteListsChanged(*this);
+}
 
 void RectTransform::describe(TypeBuilder& t) {
   t.field("anchorMin", &RectTransform::anchorMin_)

@@ -16,8 +16,15 @@
 //
 // A root element takes the screen (or, with a Canvas, the canvas size); a parent without a
 // RectTransform counts as a zero-sized point at its origin.
+//
+// Layout is kept, not redone every frame: the size is cached until something it depends on
+// changes. The setters below are the only way to change the fields, and each one drops the cached
+// sizes of the subtree and asks UiSystem to bring that subtree's positions along; so do a new
+// parent, a new active state, a new screen size and a canvas change. Moving, turning or scaling
+// the Transform needs no layout: corners and hits read the Transform as it is.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -39,7 +46,7 @@ class RectTransform : public Component, public PassiveUi {
   void setAnchorMax(Vec2 v);
   void setAnchors(Vec2 min, Vec2 max);
   void setPivot(Vec2 v);
-  void setSizeDelta(Vec2 v) { sizeDelta_ = v; }
+  void setSizeDelta(Vec2 v);
   // Sets sizeDelta so the rectangle gets this size.
   void setSize(Vec2 size);
 
@@ -66,18 +73,25 @@ class RectTransform : public Component, public PassiveUi {
   // --- UiSystem ---
   // Follows a change of the reference point (the parent resized).
   void syncLayout();
-  // The same, given the parent's size and rectangle minimum (UiSystem lays trees out top-down
-  // and hands each element its parent's frame instead of having it ask every ancestor again).
-  void syncLayout(Vec2 parentSize, Vec2 parentRectMin);
-  // The size this rectangle has in a parent of `parentSize`.
-  Vec2 sizeIn(Vec2 parentSize) const { return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_; }
+  // Drops the cached sizes of this element and of the elements below whose sizes follow it
+  // (`always`: even where this one had none cached, as when it has just appeared) and has the
+  // subtree's positions brought along at the next layout.
+  void layoutChanged(bool always = false);
+  // Whether UiSystem has this element's subtree waiting to be brought along.
+  bool queued() const { return queued_; }
+  void setQueued(bool on) { queued_ = on; }
 
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void onTransformParentChanged() override;
   static void describe(TypeBuilder& t);
 
  private:
   Vec2 reference() const;
   Vec2 reference(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) const;
+  void dropCachedSize(bool always);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -86,6 +100,10 @@ class RectTransform : public Component, public PassiveUi {
   Vec2 anchoredPosition_{0, 0};  // as loaded; applied at awake
   Vec2 lastReference_{0, 0};
   bool placed_ = false;
+  bool queued_ = false;
+  // The size as last computed, valid while sizeGeneration_ is UiSystem's current generation.
+  mutable Vec2 size_{0, 0};
+  mutable std::uint64_t sizeGeneration_ = 0;
 };
 
 }  // namespace bp

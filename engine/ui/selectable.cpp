@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 
 namespace bp {
 
@@ -12,7 +13,14 @@ void Selectable::onPointerDown(const PointerEvent&) {
 
 void Selectable::onPointerUp(const PointerEvent&) { pressed_ = false; }
 
-void Selectable::onDisable() { pressed_ = false; }
+void Selectable::awake() { UiSystem::noteListsChanged(*this); }
+void Selectable::onEnable() { UiSystem::noteListsChanged(*this); }
+void Selectable::onDisable() {
+  pressed_ = false;
+  UiSystem::noteListsChanged(*this);
+}
+void Selectable::onDestroy() { UiSystem::noteListsChanged(*this); }
+void Selectable::onTransformParentChanged() { UiSystem::noteListsChanged(*this); }
 
 void Selectable::refreshTint() {
   Graphic* g = targetGraphic.get();

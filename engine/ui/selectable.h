@@ -26,7 +26,12 @@ class Selectable : public Component {
 
   void onPointerDown(const PointerEvent& e) override;
   void onPointerUp(const PointerEvent& e) override;
-  void onDisable() override;
+  // UiSystem keeps the list of controls whose tint it refreshes; these tell it the list changed.
+  void awake() override;
+  void onEnable() final;
+  void onDisable() final;
+  void onDestroy() final;
+  void onTransformParentChanged() final;
 
   // --- UiSystem, before drawing ---
   void refreshTint();

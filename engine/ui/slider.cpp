@@ -54,6 +54,7 @@ float Slider::normalizedValue() const {
 void Slider::setNormalizedValue(float t) { setValue(min_ + (max_ - min_) * clamp01(t)); }
 
 void Slider::awake() {
+  Selectable::awake();
   value_ = clampValue(value_);
   updateVisuals();
 }

@@ -22,7 +22,10 @@ class Toggle : public Selectable {
   void setIsOnWithoutNotify(bool on);
   void addOnValueChanged(std::function<void(bool)> l) { listeners_.push_back(std::move(l)); }
 
-  void awake() override { showCheckmark(); }
+  void awake() override {
+    Selectable::awake();
+    showCheckmark();
+  }
   void onPointerClick(const PointerEvent& e) override;
   static void describe(TypeBuilder& t);
 

@@ -21,67 +21,113 @@ UiSystem::~UiSystem() {
   if (engine_.service<FontCache>() == &fonts_) engine_.provide<FontCache>(nullptr);
 }
 
-namespace {
-// The rectangle a child is laid out in: its parent's size and rectangle minimum.
-struct Frame {
-  Vec2 size{0, 0};
-  Vec2 rectMin{0, 0};
-};
-
-// Top-down: each element gets its parent's frame, so a tree costs one size per element.
-void visit(SceneObject& o, const Frame& parent, std::vector<Graphic*>& out) {
-  if (!o.activeInHierarchy() || o.destroyPending()) return;
-  Frame frame;  // a parent without a RectTransform is a zero-sized point at its origin
-  if (auto* rt = o.getComponent<RectTransform>()) {
-    rt->syncLayout(parent.size, parent.rectMin);
-    const Vec2 size = rt->sizeIn(parent.size);
-    frame = {size, -rt->pivot() * size};
-  } else if (auto* c = o.getComponent<Canvas>(); c && !o.transform().parent()) {
-    frame = {c->size(), {0, 0}};
+std::uint64_t UiSystem::generation() const {
+  const Screen& s = engine_.screen();
+  if (s.width != seenWidth_ || s.height != seenHeight_) {
+    seenWidth_ = s.width;
+    seenHeight_ = s.height;
+    ++generation_;
   }
-  for (auto& c : o.components())
-    if (auto* s = componentAs<Selectable>(c.get()); s && !c->destroyPending()) s->refreshTint();
-  for (auto& c : o.components())
-    if (auto* g = componentAs<Graphic>(c.get()); g && !c->destroyPending() && g->enabled()) out.push_back(g);
-  // Index loop: layout never changes the tree, but keep the walk safe if it did.
+  return generation_;
+}
+
+void UiSystem::relayout(SceneObject& subtree) {
+  if (auto* rt = subtree.getComponent<RectTransform>()) {
+    if (rt->queued()) return;
+    rt->setQueued(true);
+  }
+  pending_.emplace_back(&subtree);
+}
+
+void UiSystem::noteListsChanged(const Component& c) {
+  if (UiSystem* ui = c.engine().service<UiSystem>()) ui->listsChanged();
+}
+
+namespace {
+// What the walk visits and what the lists hold are the same objects: active, not on their way out.
+bool live(const SceneObject& o) { return o.activeInHierarchy() && !o.destroyPending(); }
+
+// Parents before children, later siblings after; inactive subtrees are left out.
+void listTree(SceneObject& o, std::vector<Graphic*>& graphics, std::vector<Selectable*>& selectables) {
+  if (!live(o)) return;
+  for (auto& c : o.components()) {
+    if (c->destroyPending()) continue;
+    if (auto* s = componentAs<Selectable>(c.get())) selectables.push_back(s);
+    if (auto* g = componentAs<Graphic>(c.get()); g && g->enabled()) graphics.push_back(g);
+  }
   const auto& children = o.transform().children();
-  for (size_t i = 0; i < children.size(); ++i) visit(children[i]->gameObject(), frame, out);
+  for (size_t i = 0; i < children.size(); ++i) listTree(children[i]->gameObject(), graphics, selectables);
 }
 }  // namespace
 
-void UiSystem::collect(Engine& engine, std::vector<Graphic*>& out) {
+void UiSystem::rebuildLists(Engine& engine) {
+  listsStale_ = false;
+  ++stats_.lists;
   // The UI trees are root objects with an enabled Canvas or RectTransform (a canvas below
   // another is ignored); the enabled-component lists spare a walk over every object.
-  std::vector<Root>& roots = roots_;
-  roots.clear();
+  roots_.clear();
   auto add = [&](SceneObject* r) {
     if (r->transform().parent() || r->destroyPending()) return;
-    for (const Root& x : roots)
+    for (const Root& x : roots_)
       if (x.object == r) return;
     Canvas* c = r->getComponent<Canvas>();
     if (c && !c->isActiveAndEnabled()) c = nullptr;
-    if (c) c->apply();
-    roots.push_back({r, c ? c->sortingOrder : 0});
+    roots_.push_back({r, c, c ? c->sortingOrder() : 0});
   };
   for (Component* c : engine.enabledOfType<Canvas>()) add(&c->gameObject());
   for (Component* c : engine.enabledOfType<RectTransform>())
     if (!c->gameObject().transform().parent()) add(&c->gameObject());
-  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
-  out.clear();
-  const Screen& s = engine.screen();
-  const Frame screen{Vec2(static_cast<float>(s.width), static_cast<float>(s.height)), {0, 0}};
-  for (auto& r : roots) visit(*r.object, screen, out);
+  std::stable_sort(roots_.begin(), roots_.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+  graphics_.clear();
+  selectables_.clear();
+  for (const Root& r : roots_) listTree(*r.object, graphics_, selectables_);
 }
 
-void UiSystem::layout(Engine& engine) { collect(engine, scratch_); }
+void UiSystem::syncTree(SceneObject& o) {
+  if (!live(o)) return;
+  if (auto* rt = o.getComponent<RectTransform>()) {
+    rt->syncLayout();
+    rt->setQueued(false);
+    ++stats_.syncs;
+  }
+  // Index loop: layout never changes the tree, but keep the walk safe if it did.
+  const auto& children = o.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) syncTree(children[i]->gameObject());
+}
+
+void UiSystem::layout(Engine& engine) {
+  if (listsStale_) rebuildLists(engine);
+  const std::uint64_t now = generation();
+  const bool resized = now != laidOut_;
+  laidOut_ = now;
+  for (const Root& r : roots_) {
+    if (r.canvas && r.canvas->needsApply(now)) {
+      r.canvas->apply();
+      ++stats_.canvases;
+    }
+    if (resized) relayout(*r.object);
+  }
+  // Index loop: bringing one subtree along never queues another, but stay safe if it did.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    SceneObject* o = pending_[i].get();
+    if (!o) continue;
+    RectTransform* rt = o->getComponent<RectTransform>();
+    // Already brought along with a queued ancestor.
+    if (rt && !rt->queued()) continue;
+    syncTree(*o);
+    // Hidden: it is queued again when shown.
+    if (rt) rt->setQueued(false);
+  }
+  pending_.clear();
+}
 
 std::vector<Graphic*> UiSystem::raycastAll(Vec2 p) {
-  std::vector<Graphic*> order;
-  collect(engine_, order);
+  layout(engine_);
   std::vector<Graphic*> hits;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+  for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
     Graphic* g = *it;
-    if (!g->raycastTarget) continue;
+    if (!g->raycastTarget || !g->isActiveAndEnabled() || g->destroyPending() || g->gameObject().destroyPending())
+      continue;
     if (RectTransform* rt = g->rectTransform(); rt && rt->contains(p)) hits.push_back(g);
   }
   return hits;
@@ -178,14 +224,15 @@ void UiSystem::dispatchPointerEvents(Engine& engine) {
 }
 
 void UiSystem::render(Engine& engine) {
-  if (!sink_ && !keepOverlay_) {
-    layout(engine);
-    return;
-  }
-  collect(engine, scratch_);
+  // What the frame's updates changed is laid out now, so that it is in place by the frame's end.
+  layout(engine);
+  if (!sink_ && !keepOverlay_) return;
+  for (Selectable* s : selectables_)
+    if (!s->destroyPending() && live(s->gameObject())) s->refreshTint();
   overlay_.clear();
-  for (Graphic* g : scratch_)
-    if (g->drawColor().a > 0) g->draw(overlay_);
+  for (Graphic* g : graphics_)
+    if (g->isActiveAndEnabled() && !g->destroyPending() && !g->gameObject().destroyPending() && g->drawColor().a > 0)
+      g->draw(overlay_);
   if (sink_) sink_(overlay_);
 }
 
