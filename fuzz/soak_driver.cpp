@@ -1,13 +1,16 @@
 // scripts/soak's player: the headless game, with a store on disk, played at random for a while.
 // Every scene in turn and at random, random taps, drags, multi-finger touches, keys, tilt and the
-// back key; each minute one line of memory (resident set) and progress.
+// back key; each minute one line of progress and memory (the resident set and the heap's floor).
 //
 //   soak_driver MINUTES DATA_DIR [SEED]
 //
-// Prints "soak: done FRAMES frames, SCENES scene changes, rss START -> END MB (after warm-up)".
+// Ends with "soak: done FRAMES frames, SCENES scene changes, rss A -> B MB, heap floor C -> D MB
+// (minute M to N)", from the first minute after warm-up to the last.
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,18 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BP_SOAK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BP_SOAK_ASAN 1
+#endif
+#ifdef BP_SOAK_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 double residentMb() {
@@ -29,6 +44,17 @@ double residentMb() {
   long pages = 0, resident = 0;
   in >> pages >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the program holds on its heap, apart from what the allocator keeps for reuse: the resident
+// set of a sanitized build also holds the sanitizer's own bookkeeping and its quarantine.
+double heapInUseMb() {
+#ifdef BP_SOAK_ASAN
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#endif
 }
 
 }  // namespace
@@ -47,7 +73,7 @@ int main(int argc, char** argv) {
   bp::RuntimeConfig rc;
   rc.assetRoots = bp::defaultAssetRoots();
   rc.storeFile = std::filesystem::path(argv[2]) / "saved-state.db";
-  rc.echoLog = false;
+  rc.echoLog = true;  // to the log file below, not the terminal
   rc.logFile = (std::filesystem::path(argv[2]) / "soak.log").string();
   rc.headless = true;
   auto engine = bp::createEngine(rc);
@@ -67,7 +93,15 @@ int main(int argc, char** argv) {
   long frames = 0, changes = 0;
   size_t next = 0;
   int untilChange = 0, minute = 0;
-  double warmRss = -1, lastRss = 0;
+  // The heap's floor is the least it held at any sample in the minute: what stays whatever scene
+  // is up. A cache that never evicts or a history that keeps growing lifts it; the resident set of
+  // a sanitized build also moves with the allocator's quarantine and what it keeps for reuse.
+  double floor = 1e30;
+  struct Mark {
+    int minute = 0;
+    double rss = 0, heap = 0;
+  } warm, last;
+  bool warmedUp = false;
   struct Finger {
     bool down = false;
     bp::Vec2 at{0, 0}, step{0, 0};
@@ -117,21 +151,26 @@ int main(int argc, char** argv) {
                                                              static_cast<float>(uniform(-1.5, 1.5))));
     engine->frame(1.0 / 60.0);
     ++frames;
+    if (frames % 16 == 0) floor = std::min(floor, heapInUseMb());
 
-    if (elapsed() >= (minute + 1) * 60.0 || (warmRss < 0 && elapsed() > std::min(60.0, minutes * 6.0))) {
-      lastRss = residentMb();
-      if (warmRss < 0 && next >= scenes.size()) warmRss = lastRss;
-      if (elapsed() >= (minute + 1) * 60.0) {
-        ++minute;
-        std::printf("soak: minute %d, %ld frames, %ld scene changes, scene %s, rss %.1f MB\n", minute, frames, changes,
-                    engine->scenes().activeSceneName().c_str(), lastRss);
-        std::fflush(stdout);
+    if (elapsed() >= (minute + 1) * 60.0) {
+      ++minute;
+      last = {minute, residentMb(), floor};
+      // Warm once every scene has been up and a minute has passed (the first minute is start-up).
+      if (!warmedUp && next >= scenes.size() && minute >= 2) {
+        warm = last;
+        warmedUp = true;
       }
+      std::printf("soak: minute %d, %ld frames, %ld scene changes, rss %.1f MB, heap floor %.1f MB, log %zu lines\n",
+                  minute, frames, changes, last.rss, last.heap, engine->log().lines().size());
+      std::fflush(stdout);
+      floor = 1e30;
     }
   }
-  lastRss = residentMb();
-  if (warmRss < 0) warmRss = lastRss;
-  std::printf("soak: done %ld frames, %ld scene changes, rss %.1f -> %.1f MB (after warm-up)\n", frames, changes,
-              warmRss, lastRss);
+  if (minute == 0) last = {0, residentMb(), floor};
+  if (!warmedUp) warm = last;
+  std::printf("soak: done %ld frames, %ld scene changes, rss %.1f -> %.1f MB, heap floor %.1f -> %.1f MB "
+              "(minute %d to %d)\n",
+              frames, changes, warm.rss, last.rss, warm.heap, last.heap, warm.minute, last.minute);
   return 0;
 }

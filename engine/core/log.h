@@ -32,7 +32,9 @@ class Log {
   int count(std::string_view line) const;
   void clear() { lines_.clear(); }
 
-  static constexpr size_t kMemoryLines = 20000;
+  // Enough for a test to look back over a level; a game that runs for hours keeps no more (a
+  // line is about 100 bytes, so this holds some 400 KB).
+  static constexpr size_t kMemoryLines = 4096;
 
  private:
   std::deque<std::string> lines_;
