@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
