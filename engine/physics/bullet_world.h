@@ -203,6 +203,36 @@ bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
 // one broadphase walk for them all; each answer is the one castSolidRay gives.
 void castSolidRays(PhysicsWorld::Impl& impl, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip);
 
+// The leaves of both broadphase trees whose box meets `around` and that `keep(proxy)` accepts, in
+// the order a ray walk visits them (depth first, second child first).
+template <class Keep>
+void leavesNear(PhysicsWorld::Impl& impl, const btDbvtVolume& around, Keep keep, std::vector<const btDbvtNode*>& out) {
+  std::vector<const btDbvtNode*>& stack = impl.rayScratch.stack;
+  out.clear();
+  for (const btDbvt& tree : impl.broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!Intersect(node->volume, around)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else if (keep(static_cast<btBroadphaseProxy*>(node->data))) {
+        out.push_back(node);
+      }
+    }
+  }
+}
+
+// A sphere swept against the colliders sphereCastStatic meets (sphere_sweep.cpp): the first touch.
+bool sweepSphereStatic(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, float radius, RaycastHit& hit);
+
+// A box, or a compound of boxes (and empty children): the shapes the exact tests answer for.
+bool boxesOnly(const btCollisionShape& shape);
+
 // The collider a Bullet object (and compound child index) stands for.
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);
 

@@ -10,7 +10,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_world.h"
-
 namespace bp {
 
 using namespace physics_detail;
@@ -273,8 +272,9 @@ void resolve(Impl& I) {
   }
 }
 
-// Game code moved transforms: static and kinematic things follow, dynamic bodies teleport.
-void syncFromTransforms(Impl& I, float dt) {
+// Game code moved transforms: static and kinematic things follow, dynamic bodies teleport. The
+// solid casts never meet triggers, so they leave the triggers riding on bodies for the next step.
+void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
   resolve(I);
   bool staticMoved = false;
   for (auto& up : I.bodies) {
@@ -311,6 +311,7 @@ void syncFromTransforms(Impl& I, float dt) {
     }
   }
   for (ColliderSlot* cs : I.ridingColliders) {
+    if (!ridingTriggers) break;  // all or none
     if (!cs->object || !cs->inWorld) continue;
     const uint64_t stamp = cs->collider->transform().changeStamp();
     const btTransform& bodyPose = cs->body->body->getWorldTransform();
@@ -562,7 +563,7 @@ void PhysicsWorld::afterPhysics(Engine& engine) {
 bool PhysicsWorld::linecast(const Vec3& from, const Vec3& to, RaycastHit& hit) {
   hit = RaycastHit{};
   if (!isFinite(from) || !isFinite(to) || glm::length(to - from) < 1e-6f) return false;
-  syncFromTransforms(*impl_, 0);
+  syncFromTransforms(*impl_, 0, false);
   return castSolidRay(*impl_, from, to, nullptr, hit);
 }
 
@@ -577,7 +578,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<RaycastHit> hits,
                             std::span<const Rigidbody* const> ignore) {
   Impl& I = *impl_;
-  syncFromTransforms(I, 0);
+  syncFromTransforms(I, 0, false);
   // A few bodies at most (a vehicle and its trailer): a small fixed list, no allocation.
   std::array<const btCollisionObject*, 8> skip{};
   size_t skipCount = 0;
@@ -609,41 +610,12 @@ int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<Ray
   return found;
 }
 
-namespace {
-// Closest touch of a swept sphere with a static object that is not a trigger.
-struct StaticSweep : btCollisionWorld::ClosestConvexResultCallback {
-  StaticSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o->isStaticObject() || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    return ClosestConvexResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-  }
-  int childIndex = -1;
-};
-}  // namespace
-
 bool PhysicsWorld::sphereCastStatic(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit) {
   hit = RaycastHit{};
   const float length = glm::length(to - from);
   if (!isFinite(from) || !isFinite(to) || !(radius > 0) || !(length > 1e-6f)) return false;
-  syncFromTransforms(*impl_, 0);
-  btSphereShape sphere(radius);
-  btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
-  a.setOrigin(toBt(from));
-  b.setOrigin(toBt(to));
-  StaticSweep sweep(a.getOrigin(), b.getOrigin());
-  impl_->world.convexSweepTest(&sphere, a, b, sweep);
-  if (!sweep.hasHit()) return false;
-  ColliderSlot* cs = colliderOf(sweep.m_hitCollisionObject, sweep.childIndex);
-  hit.point = toVec(sweep.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec(sweep.m_hitNormalWorld));
-  hit.distance = static_cast<float>(sweep.m_closestHitFraction) * length;
-  hit.collider = cs ? cs->collider : nullptr;
-  return true;
+  syncFromTransforms(*impl_, 0, false);
+  return sweepSphereStatic(*impl_, from, to, radius, hit);
 }
 
 std::vector<Vec3> PhysicsWorld::debugOutlines() {
