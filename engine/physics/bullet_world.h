@@ -12,6 +12,7 @@
 
 #include "engine/core/object_ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/local_pose.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -60,6 +61,7 @@ struct ColliderSlot {
   // last set (unchanged: nothing to do).
   uint64_t ridingStamp = 0;
   btTransform ridingBodyPose = btTransform::getIdentity();
+  PoseInAncestor onBody;  // where a riding trigger sits on its body's object
 };
 
 struct BodySlot {
@@ -68,6 +70,11 @@ struct BodySlot {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderSlot*> children;  // compound child i is children[i]
   std::vector<WheelCollider*> wheels;
+  std::vector<PoseInAncestor> mounts;  // where wheels[i] sits on the body's object
+  // The wheels' shares of the mass, and the mounts (about the centre of mass) and mass they are for.
+  std::vector<float> sprung;
+  std::vector<Vec3> sprungMounts;
+  float sprungForMass = 0;
   Vec3 com{0};  // centre of mass in the object's own unscaled space
   uint64_t seenStamp = 0;
   Vec3 builtScale{0};
@@ -145,19 +152,32 @@ struct WheelScratch {
   std::vector<RayQuery> rays;
   std::vector<WheelContact> contacts;
   std::vector<Vec3> mounts;  // about the centre of mass, in the body's frame
-  std::vector<float> sprung;
 };
 
 }  // namespace bp::physics_detail
 
 namespace bp {
 
+namespace physics_detail {
+// Bullet's world, except that a step gives new boxes only to the awake bodies: the objects that
+// move themselves. Static colliders and triggers move only when we move them, and get their new
+// box there; Bullet re-boxed every awake trigger each step (all of them: triggers never sleep).
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+  }
+};
+}  // namespace physics_detail
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
 
   std::vector<std::unique_ptr<physics_detail::ColliderSlot>> colliders;
@@ -166,7 +186,12 @@ struct PhysicsWorld::Impl {
   // Rebuilt when the structure changes: triggers riding on bodies, and colliders on no body with
   // their transforms.
   std::vector<physics_detail::ColliderSlot*> ridingColliders;
-  std::vector<std::pair<const Transform*, physics_detail::ColliderSlot*>> staticColliders;
+  struct StaticEntry {
+    const Transform* transform;
+    uint64_t seenStamp;  // a copy of the slot's, beside the transform
+    physics_detail::ColliderSlot* slot;
+  };
+  std::vector<StaticEntry> staticColliders;
   uint32_t nextId = 1;
   bool structureDirty = true;
   std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;

@@ -40,7 +40,15 @@ using Impl = PhysicsWorld::Impl;
 
 // The pose of a collider's own Bullet object: its transform, or for a trigger riding on a body,
 // the body's simulated pose with the trigger's offset from the body's object.
-btTransform colliderPose(const ColliderSlot& cs) {
+btTransform colliderPose(ColliderSlot& cs) {
+  Vec3 relP;
+  Quat relR;
+  if (cs.body && cs.body->hasPose && cs.onBody.get(cs.collider->transform(), cs.body->rb->transform(), relP, relR)) {
+    // Its place on the body, from the local poses between them.
+    relP = cs.body->rb->transform().lossyScale() * relP + relR * scaledCenter(*cs.collider, cs.builtScale);
+    const Quat br = cs.body->objectRotation();
+    return toBt(cs.body->objectPosition() + br * relP, br * relR);
+  }
   const Transform& ct = cs.collider->transform();
   Quat r = ct.rotation();
   Vec3 p = ct.position() + r * scaledCenter(*cs.collider, cs.builtScale);
@@ -268,7 +276,7 @@ void resolve(Impl& I) {
     if (up->inCompound) continue;
     up->ridingStamp = 0;  // bodies may have been rebuilt: every riding pose is set again
     if (up->body) I.ridingColliders.push_back(up.get());
-    else I.staticColliders.emplace_back(&up->collider->transform(), up.get());
+    else I.staticColliders.push_back({&up->collider->transform(), up->seenStamp, up.get()});
   }
 }
 
@@ -316,14 +324,18 @@ void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
     const uint64_t stamp = cs->collider->transform().changeStamp();
     const btTransform& bodyPose = cs->body->body->getWorldTransform();
     if (stamp == cs->ridingStamp && bodyPose == cs->ridingBodyPose) continue;
-    cs->object->setWorldTransform(colliderPose(*cs));
-    I.world.updateSingleAabb(cs->object.get());
+    const btTransform pose = colliderPose(*cs);
+    if (!(pose == cs->object->getWorldTransform())) {
+      cs->object->setWorldTransform(pose);
+      I.world.updateSingleAabb(cs->object.get());
+    }
     cs->ridingStamp = stamp;
     cs->ridingBodyPose = bodyPose;
   }
-  for (const auto& [transform, slot] : I.staticColliders) {
-    if (transform->changeStamp() == slot->seenStamp) continue;
-    ColliderSlot& cs = *slot;
+  for (auto& e : I.staticColliders) {
+    if (e.transform->changeStamp() == e.seenStamp) continue;
+    const Transform* transform = e.transform;
+    ColliderSlot& cs = *e.slot;
     if (!cs.object || !cs.inWorld) continue;
     const Transform& ct = *transform;
     if (ct.lossyScale() != cs.builtScale) {
@@ -332,7 +344,7 @@ void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
       cs.object->setWorldTransform(colliderPose(cs));
       I.world.updateSingleAabb(cs.object.get());
     }
-    cs.seenStamp = ct.changeStamp();
+    cs.seenStamp = e.seenStamp = ct.changeStamp();
     staticMoved = true;
   }
   if (staticMoved) wakeAll(I);
@@ -411,8 +423,9 @@ void writeInterpolated(Impl& I, float alpha) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
-  // Only awake objects get new bounding boxes each step; whatever else moves (static colliders
-  // moved by game code, teleported bodies) has its box updated where we move it.
+  // Only awake bodies get new bounding boxes each step (StepWorld); whatever else moves (static
+  // colliders and triggers moved by game code, riding triggers, teleported bodies) has its box
+  // updated where we move it.
   impl_->world.setForceUpdateAllAabbs(false);
 }
 
