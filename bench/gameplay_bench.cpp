@@ -116,15 +116,17 @@ void threeThousandFrames(benchmark::State& state, ThreeThousandFramesRun run) {
   auto bare = gamePlayEngine(false, static_cast<int>(state.range(0)));
   bp::PhysicsWorld* bareWorld = bare->service<bp::PhysicsWorld>();
   CarInput* input = ours->scene().findComponent<CarInput>();
+  bp::SceneObject* car = ours->findWithTag("Player");
+  bp::Rigidbody* carBody = car ? car->getComponent<bp::Rigidbody>() : nullptr;
   if (run.drive) {
-    if (!input || !input->started) {
+    if (!input || !input->started || !carBody) {
       state.SkipWithError("the car's input has not started");
       return;
     }
     input->applyMode(0);  // the arrows: nothing but the bench steers
     input->Throttle();
   }
-  double oursCpu = 0, bareCpu = 0;
+  double oursCpu = 0, bareCpu = 0, speedSum = 0;
   int64_t rounds = 0;
   for (auto _ : state) {
     const double t0 = threadCpuSeconds();
@@ -132,6 +134,7 @@ void threeThousandFrames(benchmark::State& state, ThreeThousandFramesRun run) {
       // Held at 0.6 the car circles the lot at about 14 m/s without meeting a wall.
       if (run.drive) input->SteerInput = 0.6f;
       ours->frame(kDt);
+      if (run.drive) speedSum += glm::length(carBody->velocity());
     }
     const double t1 = threadCpuSeconds();
     for (int i = 0; i < steps; ++i) bareWorld->stepBulletOnly(static_cast<float>(bp::Time::kFixedStep));
@@ -144,10 +147,8 @@ void threeThousandFrames(benchmark::State& state, ThreeThousandFramesRun run) {
   state.counters["game_ms_per_sim_s"] = oursCpu * 1000 / simulated;
   state.counters["bullet_ms_per_sim_s"] = bareCpu * 1000 / simulated;
   state.counters["ratio"] = bareCpu > 0 ? oursCpu / bareCpu : 0;
-  // A car that crashed to a stop would make the driving run an idle one: its speed at the end shows.
-  if (run.drive)
-    if (bp::SceneObject* car = ours->findWithTag("Player"))
-      if (auto* body = car->getComponent<bp::Rigidbody>()) state.counters["car_speed_at_end"] = glm::length(body->velocity());
+  // A car that crashed to a stop would make the driving run an idle one: its mean speed shows.
+  if (run.drive) state.counters["car_mean_speed"] = speedSum / (kFrames * static_cast<double>(rounds));
 }
 
 void BM_GamePlayThreeThousandFrames(benchmark::State& state) { threeThousandFrames(state, {}); }
