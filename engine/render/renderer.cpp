@@ -41,6 +41,7 @@ bool Renderer::Impl::ready() {
 }
 
 bool Renderer::hasGpu() const { return impl_->ready(); }
+bool Renderer::mayDraw() const { return !impl_->initialised || impl_->gpu; }
 const RenderStats& Renderer::stats() const {
   impl_->stats.programsCompiled = impl_->cache.programsCompiled();
   impl_->stats.programsFromBinaries = impl_->cache.programsFromBinaries();
