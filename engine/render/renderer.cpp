@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/builtin_shaders.h"
+#include "engine/render/code_pages.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer_impl.h"
@@ -33,6 +34,8 @@ bool Renderer::Impl::ready() {
     initialised = true;
     if (gpu && context && !context()) gpu = false;
     if (gpu) {
+      // The driver is loaded and started by now; the code that did it need not stay mapped.
+      releaseCodePages({"libLLVM", "_dri.so", "libgallium"});
       init();
       if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
     }
