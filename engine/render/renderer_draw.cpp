@@ -445,6 +445,7 @@ RenderTexture* Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport, boo
   // The first effect reads the scene's texture itself; a multisampled scene is resolved first.
   RenderTexture* src = &sceneTarget;
   if (msaa > 1 || !sceneTarget.texture_) {
+    effectTarget(effectB);  // before the binding: making it binds its own framebuffer
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectB.framebuffer_);
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -502,6 +503,7 @@ void Renderer::Impl::present(RenderTexture* picture) {
   GLuint source = picture ? picture->texture_ : sceneColorTex;
   if (!picture && msaa > 1) {
     // A multisampled scene of another size than the frame: resolved, then FXAA scales it.
+    effectTarget(effectA);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectA.framebuffer_);
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -531,6 +533,7 @@ void Renderer::Impl::blit(RenderTexture& src, RenderTexture& dst, Material* m) {
   GlProgram* p = nullptr;
   if (m && m->shader()) p = &cache.program(m->shader(), m->keywords(), {}, materialState(*m, 1));
   else p = &cache.builtin("copy", builtin_shaders::kCopy);
+  if (&dst == &effectA || &dst == &effectB) effectTarget(dst);
   glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer_);
   glViewport(0, 0, dst.width_, dst.height_);
   glDisable(GL_SCISSOR_TEST);
