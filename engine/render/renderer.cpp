@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/builtin_shaders.h"
+#include "engine/render/code_pages.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer_impl.h"
@@ -33,6 +34,8 @@ bool Renderer::Impl::ready() {
     initialised = true;
     if (gpu && context && !context()) gpu = false;
     if (gpu) {
+      // The driver is loaded and started by now; the code that did it need not stay mapped.
+      releaseCodePages({"libLLVM", "_dri.so", "libgallium"});
       init();
       if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
     }
@@ -41,6 +44,7 @@ bool Renderer::Impl::ready() {
 }
 
 bool Renderer::hasGpu() const { return impl_->ready(); }
+bool Renderer::mayDraw() const { return !impl_->initialised || impl_->gpu; }
 const RenderStats& Renderer::stats() const {
   impl_->stats.programsCompiled = impl_->cache.programsCompiled();
   impl_->stats.programsFromBinaries = impl_->cache.programsFromBinaries();
@@ -116,14 +120,14 @@ GLuint makeSceneTexture(int w, int h) {
 }
 }  // namespace
 
-void Renderer::Impl::makeEffectTarget(RenderTexture& rt) {
-  rt.renderer_ = self;
-  rt.width_ = sceneW;
-  rt.height_ = sceneH;
-  rt.texture_ = makeSceneTexture(sceneW, sceneH);
+RenderTexture& Renderer::Impl::effectTarget(RenderTexture& rt) {
+  effectTargetsUsed = true;
+  if (rt.framebuffer_) return rt;
+  rt.texture_ = makeSceneTexture(rt.width_, rt.height_);
   glGenFramebuffers(1, &rt.framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.texture_, 0);
+  return rt;
 }
 
 void Renderer::Impl::freeEffectTarget(RenderTexture& rt) {
@@ -193,10 +197,12 @@ void Renderer::Impl::buildTargets(int level) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     engine.log().write("renderer: the scene buffer is incomplete");
 
-  freeEffectTarget(effectA);
-  freeEffectTarget(effectB);
-  makeEffectTarget(effectA);
-  makeEffectTarget(effectB);
+  for (RenderTexture* rt : {&effectA, &effectB}) {
+    freeEffectTarget(*rt);
+    rt->renderer_ = self;
+    rt->width_ = sceneW;
+    rt->height_ = sceneH;
+  }
 
   const int res = std::max(1, q.shadows ? q.shadowResolution : 1);
   if (res != shadowRes) {
@@ -219,6 +225,16 @@ void Renderer::Impl::buildTargets(int level) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   targetLevel = level;
+}
+
+long long Renderer::Impl::targetBytes() const {
+  // Four bytes a pixel (RGBA8, 24-bit depth is kept in 32 bits), a sample each.
+  const long long scene = 4LL * sceneW * sceneH;
+  long long bytes = 4LL * frameW * frameH + 2 * scene * msaa;
+  if (shadowRes > 1) bytes += 4LL * shadowRes * shadowRes;
+  for (const RenderTexture* rt : {&effectA, &effectB})
+    if (rt->framebuffer_) bytes += scene;
+  return bytes;
 }
 
 void Renderer::Impl::syncTargets() {
@@ -363,6 +379,7 @@ void Renderer::render(Engine& e) {
   m.updateVisibility(cams, rs);
 
   m.syncTargets();
+  m.effectTargetsUsed = false;
   m.stats.cameras = static_cast<int>(cams.size());
   m.stats.drawCalls = 0;
   m.stats.sceneWidth = m.sceneW;
@@ -379,13 +396,17 @@ void Renderer::render(Engine& e) {
   RenderTexture* picture = nullptr;
   for (size_t i = 0; i < cams.size(); ++i) picture = m.renderCamera(*cams[i], rs, lights, shadow, q, i + 1 == cams.size());
   m.present(picture);
+  if (!m.effectTargetsUsed) {
+    m.freeEffectTarget(m.effectA);
+    m.freeEffectTarget(m.effectB);
+  }
+  m.stats.targetBytes = m.targetBytes();
   if (++m.frameCount % 300 == 0) m.cache.purge();
 }
 
 void Renderer::drawOverlay(const Overlay& overlay) {
   Impl& m = *impl_;
   if (!m.ready() || overlay.quads().empty() || !m.frameFbo) return;
-  GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay);
   glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
   glViewport(0, 0, m.frameW, m.frameH);
   glDisable(GL_DEPTH_TEST);
@@ -393,9 +414,6 @@ void Renderer::drawOverlay(const Overlay& overlay) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(p.id);
-  glUniform2f(p.loc("u_screen"), static_cast<float>(m.frameW), static_cast<float>(m.frameH));
-  glUniform1i(p.loc("u_tex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(m.overlayVao);
   glBindBuffer(GL_ARRAY_BUFFER, m.overlayVbo);
@@ -404,6 +422,7 @@ void Renderer::drawOverlay(const Overlay& overlay) {
   const auto& quads = overlay.quads();
   std::vector<float> v;
   std::vector<uint32_t> idx;
+  GLuint program = 0;
   for (size_t i = 0; i < quads.size();) {
     const Image* img = quads[i].image.get();
     v.clear();
@@ -422,6 +441,15 @@ void Renderer::drawOverlay(const Overlay& overlay) {
     bool wraps = false;
     for (size_t k = i; k < j; ++k)
       for (const Vec2& uv : quads[k].uvs) wraps = wraps || uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1;
+    // A program object per way of sampling (GlCache::program says why).
+    GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay, "",
+                                   usable ? GlCache::samplingKey(*img, wraps, true) : GlCache::samplingKey(*m.white, false, false));
+    if (p.id != program) {
+      program = p.id;
+      glUseProgram(p.id);
+      glUniform2f(p.loc("u_screen"), static_cast<float>(m.frameW), static_cast<float>(m.frameH));
+      glUniform1i(p.loc("u_tex"), 0);
+    }
     glBindTexture(GL_TEXTURE_2D, usable ? m.cache.texture(quads[i].image, wraps, true) : m.cache.texture(m.white, false, false));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);

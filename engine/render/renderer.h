@@ -34,6 +34,8 @@ struct RenderStats {
   int shadowCasters = 0;
   int visibleRenderers = 0;
   int sceneWidth = 0, sceneHeight = 0;  // the buffer the 3D view was drawn into
+  // What the frame, scene, shadow and effect buffers held at the end of the frame, as stored.
+  long long targetBytes = 0;
   // Since the start: GL programs compiled from source, and linked from binaries kept by a run before.
   int programsCompiled = 0, programsFromBinaries = 0;
 };
@@ -48,6 +50,9 @@ class Renderer : public Subsystem {
   ~Renderer() override;
 
   bool hasGpu() const;
+  // False once it is known that no GPU came (or none was asked for): nothing will be drawn. Asks
+  // no context, so it can be called before the first frame.
+  bool mayDraw() const;
 
   void render(Engine&) override;
   void shutdown(Engine&) override;

@@ -65,6 +65,9 @@ struct Renderer::Impl {
   // read as it is; with it, a multisampled buffer resolved first.
   GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepthRb = 0;
   RenderTexture sceneTarget, effectA, effectB;
+  // Effect targets get their storage when something first draws into them and give it back after
+  // a frame in which nothing did: most scenes run no effect, and the pair costs two scene buffers.
+  bool effectTargetsUsed = false;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowRes = 0;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
@@ -88,7 +91,9 @@ struct Renderer::Impl {
   void release();
   void syncTargets();
   void buildTargets(int level);
-  void makeEffectTarget(RenderTexture& rt);
+  long long targetBytes() const;
+  // Gives an effect target its storage (if it has none yet) and marks it used this frame.
+  RenderTexture& effectTarget(RenderTexture& rt);
   void freeEffectTarget(RenderTexture& rt);
 
   void collect(std::vector<Camera*>& cams, std::vector<MeshRenderer*>& rs, FrameLights& lights);
@@ -113,6 +118,8 @@ struct Renderer::Impl {
   void present(RenderTexture* picture);
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
   GLuint textureOf(const std::shared_ptr<Texture>& t);
+  // How the textures applyMaterial binds from `firstUnit` on are sampled, as a draw state part.
+  uint64_t materialState(const Material& m, int firstUnit) const;
   void blit(RenderTexture& src, RenderTexture& dst, Material* m);
 };
 

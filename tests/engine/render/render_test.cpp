@@ -105,6 +105,35 @@ TEST_F(RenderTest, InvertingImageEffectsInvertAndChainInComponentOrder) {
   expectColour(centre(), 0, 255, 255);
 }
 
+// Effect buffers are held only while an effect draws: one for one effect, both for a chain, none
+// once the effects are off (and the picture is the plain one again).
+TEST_F(RenderTest, EffectBuffersAreHeldOnlyWhileAnEffectDraws) {
+  Camera& cam = addCamera();
+  addBox(Color::red());
+  frame();
+  const long long plain = renderer->stats().targetBytes;
+  const long long sceneBuffer = 4LL * renderer->stats().sceneWidth * renderer->stats().sceneHeight;
+  ASSERT_GT(plain, 0);
+  auto& first = cam.gameObject().addComponent<InvertEffect>();
+  first.material = invertMaterial();
+  auto& second = cam.gameObject().addComponent<InvertEffect>();
+  second.material = first.material;
+  struct Case {
+    bool first, second;
+    long long extra;
+    Rgb centre;
+  };
+  for (const Case& c : {Case{true, false, sceneBuffer, {0, 255, 255}}, Case{true, true, 2 * sceneBuffer, {255, 0, 0}},
+                        Case{false, false, 0, {255, 0, 0}}, Case{false, true, sceneBuffer, {0, 255, 255}}}) {
+    SCOPED_TRACE(testing::Message() << c.first << c.second);
+    first.setEnabled(c.first);
+    second.setEnabled(c.second);
+    frame();
+    EXPECT_EQ(renderer->stats().targetBytes, plain + c.extra);
+    expectColour(centre(), c.centre.r, c.centre.g, c.centre.b);
+  }
+}
+
 // Each camera's effects change its own viewport only, whichever camera draws last, with and
 // without multisampling and at a reduced render scale.
 TEST_F(RenderTest, ImageEffectsOfEachCameraStayInsideItsViewport) {

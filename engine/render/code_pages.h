@@ -1,0 +1,27 @@
+#pragma once
+// This process's mappings of library code, given back once it has run.
+//
+// Starting a software GL runs code from all over its compiler library (LLVM registers every pass
+// and target at load), and the kernel maps library code a whole cached folio at a time, so about
+// 40 MB of code that ran once stays mapped and counts in the process's memory. Unmapping it costs
+// nothing lasting: the pages stay in the shared page cache, and whatever runs again is mapped
+// back on its first use.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace bp {
+
+struct CodePagesReleased {
+  size_t mappings = 0;  // code mappings given back
+  size_t bytes = 0;  // of resident pages they had
+};
+
+// Unmaps the resident pages of every private, read-only, executable file mapping whose path
+// contains one of `libraries`. A mapping with a page of its own (written since it was mapped, as a
+// debugger's breakpoint is) is left as it is, since giving it back would lose what was written.
+// Does nothing where the system has no /proc/self/smaps.
+CodePagesReleased releaseCodePages(const std::vector<std::string_view>& libraries);
+
+}  // namespace bp
