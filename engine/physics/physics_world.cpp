@@ -283,7 +283,7 @@ void resolve(Impl& I) {
 // Game code moved transforms: static and kinematic things follow, dynamic bodies teleport. The
 // solid casts never meet triggers, so they leave the triggers riding on bodies for the next step.
 void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
-  resolve(I);
+  if (I.structureDirty) resolve(I);
   bool staticMoved = false;
   for (auto& up : I.bodies) {
     BodySlot& b = *up;
