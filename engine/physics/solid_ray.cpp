@@ -3,6 +3,7 @@
 // Bullet's GJK cast against a box cost more than the whole step for a car's four wheels, and on a
 // long thin slab (a pavement) it could miss the top face or report it facing down.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -204,11 +205,21 @@ void castSolidRays(Impl& I, std::span<RayQuery> rays, std::span<const btCollisio
 
   // Each ray meets the leaves its own walk would reach: the walk enters a node only when the ray
   // enters its box, and a parent's box holds its children's, so the leaf's own test decides.
+  // A leaf whose box keeps kBatchMargin away from a segment's own box is one its ray cannot enter
+  // (nor hit the shape inside): passed over before the ray is set up at all.
   for (RayQuery& q : rays) {
     q.hit = RaycastHit{};
+    q.met = false;
+    btVector3 segLo = toBt(q.from), segHi = segLo;
+    segLo.setMin(toBt(q.to));
+    segHi.setMax(toBt(q.to));
+    const btDbvtVolume segment = btDbvtVolume::FromMM(segLo - margin, segHi + margin);
+    const auto near = [&](const btDbvtNode* leaf) { return Intersect(leaf->volume, segment); };
+    if (std::none_of(leaves.begin(), leaves.end(), near)) continue;
     SolidRay ray(toBt(q.from), toBt(q.to), skip);
     RayWalk walk(ray);
     for (const btDbvtNode* leaf : leaves) {
+      if (!near(leaf)) continue;
       const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
       btScalar tmin = 1;
       if (btRayAabb2(ray.m_rayFromWorld, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0,
