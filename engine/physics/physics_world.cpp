@@ -613,7 +613,7 @@ int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<Ray
     q.to = s.to;
     asked.push_back(i);
   }
-  castSolidRays(I, queries, skipping);
+  castSolidRays(I, queries, skipping, I.nearLinecasts);
   int found = 0;
   for (size_t q = 0; q < queries.size(); ++q) {
     if (!queries[q].met) continue;

@@ -152,7 +152,7 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     rays[i].to = c.mount - c.up * (c.wheel->suspensionDistance() + c.r);
   }
   const btCollisionObject* self = &body;
-  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1));
+  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1), b.nearWheels);
 
   for (size_t i = 0; i < n; ++i) {
     WheelContact& c = cs[i];
