@@ -2,6 +2,8 @@
 // wheel_collider.h). Runs before the Bullet step, as a change of the body's velocities.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -100,25 +102,46 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
   const size_t n = b.wheels.size();
   std::vector<WheelContact>& cs = I.wheelScratch.contacts;
   std::vector<Vec3>& local = I.wheelScratch.mounts;
-  std::vector<float>& sprung = I.wheelScratch.sprung;
+  const std::vector<float>& sprung = b.sprung;
   cs.assign(n, WheelContact{});
   local.resize(n);
+  const Vec3 bodyScale = bodyT.lossyScale();
+  b.mounts.resize(n);
   for (size_t i = 0; i < n; ++i) {
     WheelCollider& wc = *b.wheels[i];
     const Transform& wt = wc.transform();
-    const Quat relRot = invObj * wt.rotation();
-    const Vec3 mountLocal = invObj * (wt.position() - bodyT.position()) + relRot * wc.center();
+    // The mount on the body, from the local poses between them (the world pose of a moving body's
+    // child costs a matrix product each time the body moves).
+    Vec3 mountLocal;
+    Quat relRot;
+    if (b.mounts[i].get(wt, bodyT, mountLocal, relRot)) {
+      mountLocal = bodyScale * mountLocal + relRot * wc.center();
+    } else {
+      relRot = invObj * wt.rotation();
+      mountLocal = invObj * (wt.position() - bodyT.position()) + relRot * wc.center();
+    }
     local[i] = mountLocal - b.com;
     WheelContact& c = cs[i];
     c.wheel = &wc;
     const Quat wheelRot = bodyRot * relRot;
     c.mount = bodyPos + bodyRot * mountLocal;
     c.up = wheelRot * kUp;
-    c.steered = wheelRot * angleAxis(wc.steerAngle(), kUp);
+    // The steer turn changes only with the angle (held still, or at one lock through a bend).
+    auto& st = wc.state();
+    if (std::bit_cast<uint32_t>(st.steerTurnFor) != std::bit_cast<uint32_t>(wc.steerAngle())) {
+      st.steerTurn = angleAxis(wc.steerAngle(), kUp);
+      st.steerTurnFor = wc.steerAngle();
+    }
+    c.steered = wheelRot * st.steerTurn;
     c.r = wc.radius();
     c.inertia = 0.5f * wc.mass() * c.r * c.r;
   }
-  sprungMasses(local, rb.mass(), sprung);
+  // The shares change only with the mounts or the mass.
+  if (local != b.sprungMounts || rb.mass() != b.sprungForMass || sprung.size() != n) {
+    sprungMasses(local, rb.mass(), b.sprung);
+    b.sprungMounts = local;
+    b.sprungForMass = rb.mass();
+  }
 
   // Every wheel's ray, from its mount down through its travel and radius, in one batch.
   std::vector<RayQuery>& rays = I.wheelScratch.rays;
@@ -129,7 +152,7 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     rays[i].to = c.mount - c.up * (c.wheel->suspensionDistance() + c.r);
   }
   const btCollisionObject* self = &body;
-  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1));
+  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1), b.nearWheels);
 
   for (size_t i = 0; i < n; ++i) {
     WheelContact& c = cs[i];
@@ -244,7 +267,9 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     auto& st = c.wheel->state();
     st.spin = spinFor(c, c.grounded ? c.pf : 0);
     if (!std::isfinite(st.spin)) st.spin = 0;
-    st.spinAngle = std::fmod(st.spinAngle + st.spin * dt, 6.2831853f);
+    // Within a turn fmod would hand the angle back as it is.
+    const float angle = st.spinAngle + st.spin * dt;
+    st.spinAngle = std::abs(angle) < 6.2831853f ? angle : std::fmod(angle, 6.2831853f);
     st.compression = c.wheel->suspensionDistance() - c.length;
     st.wheelCenter = c.mount - c.up * c.length;
     st.wheelRotation = c.steered;

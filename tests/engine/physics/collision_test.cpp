@@ -1,6 +1,7 @@
 // Collision begin (other collider, object, tag, relative velocity before the solver) and line casts.
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <span>
@@ -234,6 +235,110 @@ TEST_F(PhysicsTest, SegmentsCastTogetherAnswerAsEachCastAlone) {
     }
     EXPECT_GT(met, 100) << "most segments meet something";
     EXPECT_LT(met, 390) << "and some meet nothing";
+  }
+}
+
+// A sphere swept at boxes: Bullet's box is a core box rounded by its 0.04 m margin, so the sphere's
+// centre touches where it comes within radius + margin of the core, on a face, an edge or a corner.
+// Only static colliders count.
+TEST_F(PhysicsTest, SphereCastMeetsTheFacesEdgesAndCornersOfBoxesWhereBulletsRoundedBoxIs) {
+  load(sceneJson({
+      R"({"name": "Block", "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Turned", "position": [10, 0, 0], "rotation": [0, 45, 0], "components": [
+          {"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Cart", "position": [20, 0, 0], "components": [
+          {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Crate", "position": [30, 0, 0], "components": [
+          {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Mist", "position": [40, 0, 0], "components": [
+          {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})"}));
+  steps(1);
+  constexpr float r = 0.5f, core = 0.96f, grown = r + 0.04f;
+  const float edgeZ = -core - std::sqrt(grown * grown - 0.24f * 0.24f);
+  const float cornerZ = -core - std::sqrt(grown * grown - 2 * 0.24f * 0.24f);
+  const float turnedZ = -std::sqrt(2.0f) * core - grown;
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    const char* met;  // nullptr: nothing
+    float distance;
+    Vec3 normal;
+  } cases[] = {
+      {"face", {0, 0, -5}, {0, 0, 5}, "Block", 3.5f, {0, 0, -1}},
+      {"edge", {0, 1.2f, -5}, {0, 1.2f, 5}, "Block", 5 + edgeZ, glm::normalize(Vec3(0, 0.24f, edgeZ + core))},
+      {"corner", {1.2f, 1.2f, -5}, {1.2f, 1.2f, 5}, "Block", 5 + cornerZ,
+       glm::normalize(Vec3(0.24f, 0.24f, cornerZ + core))},
+      {"passing above", {0, 1.6f, -5}, {0, 1.6f, 5}, nullptr, 0, {0, 0, 0}},
+      {"stopping short", {0, 0, -5}, {0, 0, -1.6f}, nullptr, 0, {0, 0, 0}},
+      {"touching, moving in", {0, 0, -1.2f}, {0, 0, 5}, "Block", 0, {0, 0, -1}},
+      {"touching, moving out", {0, 0, -1.2f}, {0, 0, -5}, nullptr, 0, {0, 0, 0}},
+      {"turned: its upright edge", {10, 0, -5}, {10, 0, 5}, "Turned", 5 + turnedZ, {0, 0, -1}},
+      {"kinematic body", {20, 0, -5}, {20, 0, 5}, nullptr, 0, {0, 0, 0}},
+      {"moving body", {30, 0, -5}, {30, 0, 5}, nullptr, 0, {0, 0, 0}},
+      {"trigger", {40, 0, -5}, {40, 0, 5}, nullptr, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool met = world().sphereCastStatic(c.from, c.to, r, hit);
+    ASSERT_EQ(met, c.met != nullptr);
+    if (!met) continue;
+    EXPECT_EQ(hit.collider->gameObject().name(), c.met);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+    // The touch lies on the box's surface, the sphere's radius from its centre.
+    if (hit.distance > 0) {
+      EXPECT_NEAR(glm::distance(hit.point, c.from + glm::normalize(c.to - c.from) * hit.distance), r, 1e-4f);
+    }
+  }
+}
+
+// Casts made at the same place frame after frame keep the static colliders found around it; each
+// change to the static world (moved, hidden, shown, added, destroyed) must show in the next batch,
+// as a lone cast sees it.
+TEST_F(PhysicsTest, BatchedCastsSeeEveryChangeToTheStaticWorld) {
+  std::vector<std::string> objects{roadJson()};
+  for (int i = 0; i < 6; ++i)
+    objects.push_back(R"({"name": "Post)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-2.5f + i) +
+                      R"(, 0.5, 2], "components": [{"type": "BoxCollider", "size": [0.4, 1, 0.4]}]})");
+  load(sceneJson(objects));
+  std::vector<LineSegment> segments;
+  for (int i = 0; i < 8; ++i) segments.push_back({{-3.5f + i, 0.45f, 0}, {-3.5f + i, 0.45f, 4}});
+  auto same = [&](const char* after) {
+    SCOPED_TRACE(after);
+    std::vector<RaycastHit> together(segments.size());
+    world().linecasts(segments, together);
+    for (size_t i = 0; i < segments.size(); ++i) {
+      RaycastHit alone;
+      const bool hit = world().linecast(segments[i].from, segments[i].to, alone);
+      ASSERT_EQ(together[i].collider != nullptr, hit) << "segment " << i;
+      if (hit) {
+        EXPECT_EQ(together[i].collider, alone.collider) << i;
+        EXPECT_EQ(together[i].distance, alone.distance) << i;
+      }
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"nothing", [] {}},
+      {"a post moved into another's way", [&] { object("Post1").transform().setPosition({-1.5f, 0.5f, 1}); }},
+      {"a post moved away", [&] { object("Post2").transform().setPosition({40, 0.5f, 2}); }},
+      {"a post hidden", [&] { object("Post3").setActive(false); }},
+      {"the post shown again", [&] { object("Post3").setActive(true); }},
+      {"a post destroyed", [&] { engine().destroy(object("Post4")); }},
+      {"a wall added", [&] {
+         SceneObject& wall = engine().scene().createObject("Wall");
+         wall.transform().setPosition({0, 0.5f, 3});
+         wall.addComponent<BoxCollider>().setSize({8, 1, 0.2f});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    // Straight after the change, and once the broadphase has settled the moved leaves again.
+    for (int settle : {0, 1, 3, 40}) {
+      steps(settle);
+      same(what);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
