@@ -76,6 +76,10 @@ void Renderer::Impl::init() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
   glBindVertexArray(0);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  softwareGl = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+               renderer.find("SwiftShader") != std::string::npos;
   // Left-handed space, front faces wind clockwise on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
@@ -98,6 +102,9 @@ void Renderer::Impl::release() {
   glDeleteBuffers(1, &overlayVbo);
   glDeleteBuffers(1, &overlayIbo);
   glDeleteBuffers(1, &instanceVbo);
+  if (queuedBefore) glDeleteSync(queuedBefore);
+  queuedBefore = nullptr;
+  queuedTriangles = 0;
   frameFbo = frameTex = sceneFbo = sceneColorRb = sceneColorTex = sceneDepthRb = shadowFbo = shadowTex = 0;
   sceneTarget = {};
   emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
@@ -384,6 +391,7 @@ void Renderer::render(Engine& e) {
   m.stats.sceneWidth = m.sceneW;
   m.stats.sceneHeight = m.sceneH;
   m.stats.batches = 0;
+  m.stats.handovers = 0;
   const QualityLevel& q = qualityLevel(e.screen().qualityLevel);
   glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
   glViewport(0, 0, m.sceneW, m.sceneH);

@@ -60,7 +60,8 @@ std::vector<NearLight> nearLights(MeshRenderer& r, const FrameLights& lights, si
 constexpr int kInstanceFloats = 16 + 9 + 4;
 constexpr GLuint kInstanceModel = 4, kInstanceNormal = 8, kInstanceTint = 11;
 
-void setInstanceAttributes(bool on) {
+// Points the instance attributes at the instance data from instance `first` on (or switches them off).
+void setInstanceAttributes(bool on, size_t first = 0) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   auto attrib = [&](GLuint loc, GLint size, size_t offset) {
     if (!on) {
@@ -68,7 +69,8 @@ void setInstanceAttributes(bool on) {
       return;
     }
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>((first * kInstanceFloats + offset) * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   };
   for (GLuint c = 0; c < 4; ++c) attrib(kInstanceModel + c, 4, c * 4);
@@ -183,6 +185,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    queued(g.count / 3);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -297,6 +300,7 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
   if (!instanced) {
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    queued(g.count / 3);
     return;
   }
   drawInstanced(batch, g);
@@ -314,12 +318,35 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, cons
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
-  setInstanceAttributes(true);
-  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.size()));
+  // On a software GL a large batch goes in parts of about a handover's triangles (see queued()).
+  const long perInstance = std::max<long>(1, g.count / 3);
+  const size_t step = softwareGl ? static_cast<size_t>(std::max<long>(1, kTrianglesPerBatch / perInstance)) : batch.size();
+  for (size_t first = 0; first < batch.size(); first += step) {
+    const size_t n = std::min(step, batch.size() - first);
+    setInstanceAttributes(true, first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+    ++stats.drawCalls;
+    queued(perInstance * static_cast<long>(n));
+  }
   // The mesh's vertex array is shared with single draws, which must not read instance data.
   setInstanceAttributes(false);
-  ++stats.drawCalls;
   ++stats.batches;
+}
+
+void Renderer::Impl::queued(long triangles) {
+  if (!softwareGl) return;  // a GPU's driver paces itself; a flush there can cost a tile store
+  queuedTriangles += triangles;
+  if (queuedTriangles < kTrianglesPerBatch) return;
+  queuedTriangles = 0;
+  GLsync end = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (queuedBefore) {
+    // The driver frees a batch's setup when it reuses it, which it can once the batch is drawn.
+    glClientWaitSync(queuedBefore, 0, 1000000000);
+    glDeleteSync(queuedBefore);
+  }
+  queuedBefore = end;
+  ++stats.handovers;
 }
 
 RenderTexture* Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,
