@@ -34,8 +34,9 @@ bool Renderer::Impl::ready() {
     initialised = true;
     if (gpu && context && !context()) gpu = false;
     if (gpu) {
-      // The driver is loaded and started by now; the code that did it need not stay mapped.
-      releaseCodePages({"libLLVM", "_dri.so", "libgallium"});
+      // The libraries (the driver among them, with its compiler) are loaded and started by now;
+      // the code that did it need not stay mapped.
+      releaseCodePages({".so"});
       init();
       if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
     }
