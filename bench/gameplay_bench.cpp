@@ -1,7 +1,8 @@
 // The "GamePlay" scene: one frame headless (game logic and physics), one frame rendered offscreen
 // at 1280 x 720, and entering the scene including the reload its chase camera asks for; the
 // driving aids' share: the parking sensors and the wheel path per frame headless, and a frame at
-// quality 3 with and without the reversing camera's picture. The bus
+// quality 3 with and without the reversing camera's picture; 3,000 frames of a level standing and
+// driving, at 60 and at 50 frames a second, beside bare Bullet. The bus
 // levels ("MainLevel", "MainLevelNight"): a frame headless, a frame rendered by day and by night
 // (the lit lamps and head lights), and entering the scene. And the keyboard's share of a driving
 // frame: every action's keys looked up in the player's key map.
@@ -19,6 +20,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
@@ -94,21 +96,46 @@ double threadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// 3,000 headless frames of a level (50 simulated seconds), beside bare Bullet stepping the same
-// world for the same simulated time in a second engine: CPU milliseconds per simulated second of
-// each, and their ratio, read in one run.
-void BM_GamePlayThreeThousandFrames(benchmark::State& state) {
+// How the 3,000 frames run: the frame rate, and whether the player's car stands or drives
+// (throttle and some steering held, as the peer's vehicle drives round; bare Bullet's copy of the
+// world has no wheels to drive it, so its figure is the standing world's).
+struct ThreeThousandFramesRun {
+  double fps = 60;
+  bool drive = false;
+};
+
+// 3,000 headless frames of a level (50 simulated seconds at 60 frames a second), beside bare
+// Bullet stepping the same world for the same simulated time in a second engine: CPU milliseconds
+// per simulated second of each, and their ratio, read in one run. Physics steps at 50 Hz in
+// every variant.
+void threeThousandFrames(benchmark::State& state, ThreeThousandFramesRun run) {
   constexpr int kFrames = 3000;
-  constexpr double kDt = 1.0 / 60.0;
+  const double kDt = 1.0 / run.fps;
   const int steps = static_cast<int>(kFrames * kDt / bp::Time::kFixedStep + 0.5);
   auto ours = gamePlayEngine(false, static_cast<int>(state.range(0)));
   auto bare = gamePlayEngine(false, static_cast<int>(state.range(0)));
   bp::PhysicsWorld* bareWorld = bare->service<bp::PhysicsWorld>();
-  double oursCpu = 0, bareCpu = 0;
+  CarInput* input = ours->scene().findComponent<CarInput>();
+  bp::SceneObject* car = ours->findWithTag("Player");
+  bp::Rigidbody* carBody = car ? car->getComponent<bp::Rigidbody>() : nullptr;
+  if (run.drive) {
+    if (!input || !input->started || !carBody) {
+      state.SkipWithError("the car's input has not started");
+      return;
+    }
+    input->applyMode(0);  // the arrows: nothing but the bench steers
+    input->Throttle();
+  }
+  double oursCpu = 0, bareCpu = 0, speedSum = 0;
   int64_t rounds = 0;
   for (auto _ : state) {
     const double t0 = threadCpuSeconds();
-    for (int i = 0; i < kFrames; ++i) ours->frame(kDt);
+    for (int i = 0; i < kFrames; ++i) {
+      // Held at 0.6 the car circles the lot at about 14 m/s without meeting a wall.
+      if (run.drive) input->SteerInput = 0.6f;
+      ours->frame(kDt);
+      if (run.drive) speedSum += glm::length(carBody->velocity());
+    }
     const double t1 = threadCpuSeconds();
     for (int i = 0; i < steps; ++i) bareWorld->stepBulletOnly(static_cast<float>(bp::Time::kFixedStep));
     const double t2 = threadCpuSeconds();
@@ -120,8 +147,28 @@ void BM_GamePlayThreeThousandFrames(benchmark::State& state) {
   state.counters["game_ms_per_sim_s"] = oursCpu * 1000 / simulated;
   state.counters["bullet_ms_per_sim_s"] = bareCpu * 1000 / simulated;
   state.counters["ratio"] = bareCpu > 0 ? oursCpu / bareCpu : 0;
+  // A car that crashed to a stop would make the driving run an idle one: its mean speed shows.
+  if (run.drive) state.counters["car_mean_speed"] = speedSum / (kFrames * static_cast<double>(rounds));
 }
+
+void BM_GamePlayThreeThousandFrames(benchmark::State& state) { threeThousandFrames(state, {}); }
 BENCHMARK(BM_GamePlayThreeThousandFrames)->Arg(1)->Arg(18)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same at the peer's 50 frames a second (one physics step a frame; 60 simulated seconds).
+void BM_GamePlayThreeThousandFramesAt50(benchmark::State& state) { threeThousandFrames(state, {50, false}); }
+BENCHMARK(BM_GamePlayThreeThousandFramesAt50)->Arg(1)->Arg(18)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Driving, at 60 and at 50 frames a second (the second argument).
+void BM_GamePlayThreeThousandFramesDriving(benchmark::State& state) {
+  threeThousandFrames(state, {static_cast<double>(state.range(1)), true});
+}
+BENCHMARK(BM_GamePlayThreeThousandFramesDriving)
+    ->Args({1, 60})
+    ->Args({1, 50})
+    ->Args({18, 60})
+    ->Args({18, 50})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GamePlayFrameRendered(benchmark::State& state) {
   auto e = gamePlayEngine(true, static_cast<int>(state.range(0)));

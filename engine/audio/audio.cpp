@@ -32,13 +32,23 @@ void Audio::removeSource(AudioSource& s, int voice) {
 void Audio::afterLateUpdate(Engine& engine) {
   for (AudioSource* s : sources_) {
     if (!s->voice()) continue;
+    // A backend keeps what it was given last (play() gives the same values as this would), so a
+    // source whose values are all as sent last time needs no call; its position is only read
+    // again once its transform moved.
+    const uint64_t stamp = s->transform().changeStamp();
     VoiceParams p;
     p.gain = s->effectiveVolume();
     p.pitch = s->pitch;
     p.loop = s->loop;
     p.spatial = s->spatialBlend >= 0.5f;
-    p.position = s->transform().position();
+    p.position = s->sentAny_ && stamp == s->sentStamp_ ? s->sent_.position : s->transform().position();
+    if (s->sentAny_ && p.gain == s->sent_.gain && p.pitch == s->sent_.pitch && p.loop == s->sent_.loop &&
+        p.spatial == s->sent_.spatial && p.position == s->sent_.position)
+      continue;
     backend_->setParams(s->voice(), p);
+    s->sent_ = p;
+    s->sentStamp_ = stamp;
+    s->sentAny_ = true;
   }
   const auto& listeners = engine.enabledOfType<AudioListener>();
   if (!listeners.empty()) {

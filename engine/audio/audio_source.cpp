@@ -30,6 +30,8 @@ void AudioSource::play() {
   p.spatial = spatialBlend >= 0.5f;
   p.position = transform().position();
   a->backend().play(voice_, clip.ptr, p);
+  // Whatever the backend took from play, the end of the frame hands it the values again.
+  sentAny_ = false;
 }
 
 void AudioSource::stop() {

@@ -8,6 +8,9 @@
 //
 // Changes to volume, pitch, loop and position reach the sound at the end of the frame.
 
+#include <cstdint>
+
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
@@ -43,8 +46,14 @@ class AudioSource : public Component {
   static void describe(TypeBuilder& t);
 
  private:
+  friend class Audio;
   int voice_ = 0;
   bool playing_ = false;  // without an Audio subsystem: what play() and stop() said last
+  // What the frame last handed the backend, and the transform stamp its position was read at:
+  // unchanged parameters are not sent again.
+  VoiceParams sent_;
+  uint64_t sentStamp_ = 0;
+  bool sentAny_ = false;
 };
 
 }  // namespace bp

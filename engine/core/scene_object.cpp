@@ -38,16 +38,19 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   engine().componentsChanged();
-  // Index loops: a hook may add components or children.
+  // Index loops: a hook may add components or children. A hook may also show or hide this very
+  // object (an awake that hides its own object): the inner call then did the rest of the subtree,
+  // and going on here with the stale state would wake the children of a hidden object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (now)
       c->activate();
     else
       c->deactivate();
+    if (activeInHierarchy_ != now) return;
   }
   const auto children = transform_.children();
-  for (Transform* c : children) c->gameObject().updateHierarchyActive(now);
+  for (Transform* c : children) c->gameObject().updateHierarchyActive(activeInHierarchy_);
 }
 
 void SceneObject::parentChanged() {

@@ -126,15 +126,36 @@ void Transform::markDirty() {
   for (Transform* c : children_) c->markDirty();
 }
 
+namespace {
+// Every pose matrix here is affine (its last row 0 0 0 1), so the products skip the terms that
+// row makes zero. The remaining terms are summed in the order GLM's 4x4 product sums them, so the
+// numbers are those of translate * mat4_cast * scale and of parent * local.
+Mat4 localMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  Mat4 m;
+  m[0] = Vec4(r[0] * s.x, 0);
+  m[1] = Vec4(r[1] * s.y, 0);
+  m[2] = Vec4(r[2] * s.z, 0);
+  m[3] = Vec4(p, 1);
+  return m;
+}
+
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+  const Vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
+  Mat4 m;
+  for (int j = 0; j < 3; ++j) m[j] = Vec4(a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2], 0);
+  m[3] = Vec4(a0 * b[3][0] + a1 * b[3][1] + a2 * b[3][2] + a3, 1);
+  return m;
+}
+}  // namespace
+
 void Transform::updateWorld() const {
   if (!dirty_) return;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
   if (parent_) {
-    world_ = parent_->localToWorldMatrix() * local;
+    world_ = affineProduct(parent_->localToWorldMatrix(), localMatrix(localPosition_, localRotation_, localScale_));
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
   } else {
-    world_ = local;
+    world_ = localMatrix(localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
   }
   dirty_ = false;

@@ -12,6 +12,7 @@
 
 #include "engine/core/object_ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/local_pose.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -60,6 +61,7 @@ struct ColliderSlot {
   // last set (unchanged: nothing to do).
   uint64_t ridingStamp = 0;
   btTransform ridingBodyPose = btTransform::getIdentity();
+  PoseInAncestor onBody;  // where a riding trigger sits on its body's object
 };
 
 struct BodySlot {
@@ -68,6 +70,11 @@ struct BodySlot {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderSlot*> children;  // compound child i is children[i]
   std::vector<WheelCollider*> wheels;
+  std::vector<PoseInAncestor> mounts;  // where wheels[i] sits on the body's object
+  // The wheels' shares of the mass, and the mounts (about the centre of mass) and mass they are for.
+  std::vector<float> sprung;
+  std::vector<Vec3> sprungMounts;
+  float sprungForMass = 0;
   Vec3 com{0};  // centre of mass in the object's own unscaled space
   uint64_t seenStamp = 0;
   Vec3 builtScale{0};
@@ -145,19 +152,32 @@ struct WheelScratch {
   std::vector<RayQuery> rays;
   std::vector<WheelContact> contacts;
   std::vector<Vec3> mounts;  // about the centre of mass, in the body's frame
-  std::vector<float> sprung;
 };
 
 }  // namespace bp::physics_detail
 
 namespace bp {
 
+namespace physics_detail {
+// Bullet's world, except that a step gives new boxes only to the awake bodies: the objects that
+// move themselves. Static colliders and triggers move only when we move them, and get their new
+// box there; Bullet re-boxed every awake trigger each step (all of them: triggers never sleep).
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+  }
+};
+}  // namespace physics_detail
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
 
   std::vector<std::unique_ptr<physics_detail::ColliderSlot>> colliders;
@@ -166,7 +186,12 @@ struct PhysicsWorld::Impl {
   // Rebuilt when the structure changes: triggers riding on bodies, and colliders on no body with
   // their transforms.
   std::vector<physics_detail::ColliderSlot*> ridingColliders;
-  std::vector<std::pair<const Transform*, physics_detail::ColliderSlot*>> staticColliders;
+  struct StaticEntry {
+    const Transform* transform;
+    uint64_t seenStamp;  // a copy of the slot's, beside the transform
+    physics_detail::ColliderSlot* slot;
+  };
+  std::vector<StaticEntry> staticColliders;
   uint32_t nextId = 1;
   bool structureDirty = true;
   std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;
@@ -202,6 +227,36 @@ bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
 // The same cast for each of several segments close together (a vehicle's wheels or sensors), with
 // one broadphase walk for them all; each answer is the one castSolidRay gives.
 void castSolidRays(PhysicsWorld::Impl& impl, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip);
+
+// The leaves of both broadphase trees whose box meets `around` and that `keep(proxy)` accepts, in
+// the order a ray walk visits them (depth first, second child first).
+template <class Keep>
+void leavesNear(PhysicsWorld::Impl& impl, const btDbvtVolume& around, Keep keep, std::vector<const btDbvtNode*>& out) {
+  std::vector<const btDbvtNode*>& stack = impl.rayScratch.stack;
+  out.clear();
+  for (const btDbvt& tree : impl.broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!Intersect(node->volume, around)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else if (keep(static_cast<btBroadphaseProxy*>(node->data))) {
+        out.push_back(node);
+      }
+    }
+  }
+}
+
+// A sphere swept against the colliders sphereCastStatic meets (sphere_sweep.cpp): the first touch.
+bool sweepSphereStatic(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to, float radius, RaycastHit& hit);
+
+// A box, or a compound of boxes (and empty children): the shapes the exact tests answer for.
+bool boxesOnly(const btCollisionShape& shape);
 
 // The collider a Bullet object (and compound child index) stands for.
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex);

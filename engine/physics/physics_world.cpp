@@ -10,7 +10,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_world.h"
-
 namespace bp {
 
 using namespace physics_detail;
@@ -41,7 +40,15 @@ using Impl = PhysicsWorld::Impl;
 
 // The pose of a collider's own Bullet object: its transform, or for a trigger riding on a body,
 // the body's simulated pose with the trigger's offset from the body's object.
-btTransform colliderPose(const ColliderSlot& cs) {
+btTransform colliderPose(ColliderSlot& cs) {
+  Vec3 relP;
+  Quat relR;
+  if (cs.body && cs.body->hasPose && cs.onBody.get(cs.collider->transform(), cs.body->rb->transform(), relP, relR)) {
+    // Its place on the body, from the local poses between them.
+    relP = cs.body->rb->transform().lossyScale() * relP + relR * scaledCenter(*cs.collider, cs.builtScale);
+    const Quat br = cs.body->objectRotation();
+    return toBt(cs.body->objectPosition() + br * relP, br * relR);
+  }
   const Transform& ct = cs.collider->transform();
   Quat r = ct.rotation();
   Vec3 p = ct.position() + r * scaledCenter(*cs.collider, cs.builtScale);
@@ -269,12 +276,13 @@ void resolve(Impl& I) {
     if (up->inCompound) continue;
     up->ridingStamp = 0;  // bodies may have been rebuilt: every riding pose is set again
     if (up->body) I.ridingColliders.push_back(up.get());
-    else I.staticColliders.emplace_back(&up->collider->transform(), up.get());
+    else I.staticColliders.push_back({&up->collider->transform(), up->seenStamp, up.get()});
   }
 }
 
-// Game code moved transforms: static and kinematic things follow, dynamic bodies teleport.
-void syncFromTransforms(Impl& I, float dt) {
+// Game code moved transforms: static and kinematic things follow, dynamic bodies teleport. The
+// solid casts never meet triggers, so they leave the triggers riding on bodies for the next step.
+void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
   resolve(I);
   bool staticMoved = false;
   for (auto& up : I.bodies) {
@@ -311,18 +319,23 @@ void syncFromTransforms(Impl& I, float dt) {
     }
   }
   for (ColliderSlot* cs : I.ridingColliders) {
+    if (!ridingTriggers) break;  // all or none
     if (!cs->object || !cs->inWorld) continue;
     const uint64_t stamp = cs->collider->transform().changeStamp();
     const btTransform& bodyPose = cs->body->body->getWorldTransform();
     if (stamp == cs->ridingStamp && bodyPose == cs->ridingBodyPose) continue;
-    cs->object->setWorldTransform(colliderPose(*cs));
-    I.world.updateSingleAabb(cs->object.get());
+    const btTransform pose = colliderPose(*cs);
+    if (!(pose == cs->object->getWorldTransform())) {
+      cs->object->setWorldTransform(pose);
+      I.world.updateSingleAabb(cs->object.get());
+    }
     cs->ridingStamp = stamp;
     cs->ridingBodyPose = bodyPose;
   }
-  for (const auto& [transform, slot] : I.staticColliders) {
-    if (transform->changeStamp() == slot->seenStamp) continue;
-    ColliderSlot& cs = *slot;
+  for (auto& e : I.staticColliders) {
+    if (e.transform->changeStamp() == e.seenStamp) continue;
+    const Transform* transform = e.transform;
+    ColliderSlot& cs = *e.slot;
     if (!cs.object || !cs.inWorld) continue;
     const Transform& ct = *transform;
     if (ct.lossyScale() != cs.builtScale) {
@@ -331,7 +344,7 @@ void syncFromTransforms(Impl& I, float dt) {
       cs.object->setWorldTransform(colliderPose(cs));
       I.world.updateSingleAabb(cs.object.get());
     }
-    cs.seenStamp = ct.changeStamp();
+    cs.seenStamp = e.seenStamp = ct.changeStamp();
     staticMoved = true;
   }
   if (staticMoved) wakeAll(I);
@@ -410,8 +423,9 @@ void writeInterpolated(Impl& I, float alpha) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity_));
-  // Only awake objects get new bounding boxes each step; whatever else moves (static colliders
-  // moved by game code, teleported bodies) has its box updated where we move it.
+  // Only awake bodies get new bounding boxes each step (StepWorld); whatever else moves (static
+  // colliders and triggers moved by game code, riding triggers, teleported bodies) has its box
+  // updated where we move it.
   impl_->world.setForceUpdateAllAabbs(false);
 }
 
@@ -562,7 +576,7 @@ void PhysicsWorld::afterPhysics(Engine& engine) {
 bool PhysicsWorld::linecast(const Vec3& from, const Vec3& to, RaycastHit& hit) {
   hit = RaycastHit{};
   if (!isFinite(from) || !isFinite(to) || glm::length(to - from) < 1e-6f) return false;
-  syncFromTransforms(*impl_, 0);
+  syncFromTransforms(*impl_, 0, false);
   return castSolidRay(*impl_, from, to, nullptr, hit);
 }
 
@@ -577,7 +591,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<RaycastHit> hits,
                             std::span<const Rigidbody* const> ignore) {
   Impl& I = *impl_;
-  syncFromTransforms(I, 0);
+  syncFromTransforms(I, 0, false);
   // A few bodies at most (a vehicle and its trailer): a small fixed list, no allocation.
   std::array<const btCollisionObject*, 8> skip{};
   size_t skipCount = 0;
@@ -609,41 +623,12 @@ int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<Ray
   return found;
 }
 
-namespace {
-// Closest touch of a swept sphere with a static object that is not a trigger.
-struct StaticSweep : btCollisionWorld::ClosestConvexResultCallback {
-  StaticSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o->isStaticObject() || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    return ClosestConvexResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-  }
-  int childIndex = -1;
-};
-}  // namespace
-
 bool PhysicsWorld::sphereCastStatic(const Vec3& from, const Vec3& to, float radius, RaycastHit& hit) {
   hit = RaycastHit{};
   const float length = glm::length(to - from);
   if (!isFinite(from) || !isFinite(to) || !(radius > 0) || !(length > 1e-6f)) return false;
-  syncFromTransforms(*impl_, 0);
-  btSphereShape sphere(radius);
-  btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
-  a.setOrigin(toBt(from));
-  b.setOrigin(toBt(to));
-  StaticSweep sweep(a.getOrigin(), b.getOrigin());
-  impl_->world.convexSweepTest(&sphere, a, b, sweep);
-  if (!sweep.hasHit()) return false;
-  ColliderSlot* cs = colliderOf(sweep.m_hitCollisionObject, sweep.childIndex);
-  hit.point = toVec(sweep.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec(sweep.m_hitNormalWorld));
-  hit.distance = static_cast<float>(sweep.m_closestHitFraction) * length;
-  hit.collider = cs ? cs->collider : nullptr;
-  return true;
+  syncFromTransforms(*impl_, 0, false);
+  return sweepSphereStatic(*impl_, from, to, radius, hit);
 }
 
 std::vector<Vec3> PhysicsWorld::debugOutlines() {

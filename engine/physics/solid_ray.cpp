@@ -80,17 +80,6 @@ BoxRay segmentEntersBox(const btBoxShape& box, const btTransform& pose, const bt
   return BoxRay::Hit;
 }
 
-bool boxesOnly(const btCollisionShape& shape) {
-  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) return true;
-  if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
-  const auto& c = static_cast<const btCompoundShape&>(shape);
-  for (int i = 0; i < c.getNumChildShapes(); ++i) {
-    const int type = c.getChildShape(i)->getShapeType();
-    if (type != BOX_SHAPE_PROXYTYPE && type != EMPTY_SHAPE_PROXYTYPE) return false;
-  }
-  return true;
-}
-
 // The broadphase walk of btCollisionWorld::rayTest with the exact box test in front of it.
 struct RayWalk : btBroadphaseRayCallback {
   RayWalk(SolidRay& result) : result_(result) {
@@ -172,6 +161,17 @@ constexpr btScalar kBatchMargin = 0.01f;
 
 }  // namespace
 
+bool boxesOnly(const btCollisionShape& shape) {
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) return true;
+  if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+  const auto& c = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < c.getNumChildShapes(); ++i) {
+    const int type = c.getChildShape(i)->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != EMPTY_SHAPE_PROXYTYPE) return false;
+  }
+  return true;
+}
+
 bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, const btCollisionObject* skip, RaycastHit& hit) {
   return castSolidRay(I, from, to, std::span<const btCollisionObject* const>(&skip, skip ? 1 : 0), hit);
 }
@@ -197,28 +197,10 @@ void castSolidRays(Impl& I, std::span<RayQuery> rays, std::span<const btCollisio
   const btVector3 margin(kBatchMargin, kBatchMargin, kBatchMargin);
   const btDbvtVolume around = btDbvtVolume::FromMM(lo - margin, hi + margin);
 
-  // The leaves near the segments that a ray may hit (not triggers, not `skip`), in the order a
-  // ray walk visits them: both trees, depth first, second child first.
+  // The leaves near the segments that a ray may hit (not triggers, not `skip`).
   const SolidRay filter(toBt(rays.front().from), toBt(rays.front().to), skip);
   std::vector<const btDbvtNode*>& leaves = I.rayScratch.leaves;
-  std::vector<const btDbvtNode*>& stack = I.rayScratch.stack;
-  leaves.clear();
-  for (const btDbvt& tree : I.broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      if (!Intersect(node->volume, around)) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else if (filter.needsCollision(static_cast<btBroadphaseProxy*>(node->data))) {
-        leaves.push_back(node);
-      }
-    }
-  }
+  leavesNear(I, around, [&](btBroadphaseProxy* p) { return filter.needsCollision(p); }, leaves);
 
   // Each ray meets the leaves its own walk would reach: the walk enters a node only when the ray
   // enters its box, and a parent's box holds its children's, so the leaf's own test decides.

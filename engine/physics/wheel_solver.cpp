@@ -100,14 +100,24 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
   const size_t n = b.wheels.size();
   std::vector<WheelContact>& cs = I.wheelScratch.contacts;
   std::vector<Vec3>& local = I.wheelScratch.mounts;
-  std::vector<float>& sprung = I.wheelScratch.sprung;
+  const std::vector<float>& sprung = b.sprung;
   cs.assign(n, WheelContact{});
   local.resize(n);
+  const Vec3 bodyScale = bodyT.lossyScale();
+  b.mounts.resize(n);
   for (size_t i = 0; i < n; ++i) {
     WheelCollider& wc = *b.wheels[i];
     const Transform& wt = wc.transform();
-    const Quat relRot = invObj * wt.rotation();
-    const Vec3 mountLocal = invObj * (wt.position() - bodyT.position()) + relRot * wc.center();
+    // The mount on the body, from the local poses between them (the world pose of a moving body's
+    // child costs a matrix product each time the body moves).
+    Vec3 mountLocal;
+    Quat relRot;
+    if (b.mounts[i].get(wt, bodyT, mountLocal, relRot)) {
+      mountLocal = bodyScale * mountLocal + relRot * wc.center();
+    } else {
+      relRot = invObj * wt.rotation();
+      mountLocal = invObj * (wt.position() - bodyT.position()) + relRot * wc.center();
+    }
     local[i] = mountLocal - b.com;
     WheelContact& c = cs[i];
     c.wheel = &wc;
@@ -118,7 +128,12 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     c.r = wc.radius();
     c.inertia = 0.5f * wc.mass() * c.r * c.r;
   }
-  sprungMasses(local, rb.mass(), sprung);
+  // The shares change only with the mounts or the mass.
+  if (local != b.sprungMounts || rb.mass() != b.sprungForMass || sprung.size() != n) {
+    sprungMasses(local, rb.mass(), b.sprung);
+    b.sprungMounts = local;
+    b.sprungForMass = rb.mass();
+  }
 
   // Every wheel's ray, from its mount down through its travel and radius, in one batch.
   std::vector<RayQuery>& rays = I.wheelScratch.rays;

@@ -3,7 +3,11 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace bp {
 
@@ -21,6 +25,42 @@ bool hasExtension(const char* list, const char* name) {
   for (const char* p = list; (p = std::strstr(p, name)); p += n)
     if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
   return false;
+}
+
+// Every display this process initialised. Mesa shares a display between all the contexts made on
+// it (tests make many engines), so none is terminated while the process runs; but the driver
+// writes its shader disk cache on a background queue, which exit stops with whatever is still
+// queued, and the next start would compile those shaders again. Terminating a display waits for
+// its writes, so each is terminated once, at exit, after every surface is gone.
+struct Displays {
+  std::mutex mutex;
+  std::vector<EGLDisplay> list;
+};
+
+Displays& displays() {
+  static Displays* d = new Displays;  // never freed: the exit handler below uses it
+  return *d;
+}
+
+void terminateDisplays() {
+  Displays& d = displays();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  for (EGLDisplay dpy : d.list) {
+    eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(dpy);
+  }
+  d.list.clear();
+  eglReleaseThread();
+}
+
+// Registered after the display's eglInitialize: exit handlers run last-registered first, so this
+// runs before the one the driver registered while initialising, which stops its queues.
+void terminateAtExit(EGLDisplay dpy) {
+  Displays& d = displays();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  if (std::find(d.list.begin(), d.list.end(), dpy) != d.list.end()) return;
+  d.list.push_back(dpy);
+  std::atexit(terminateDisplays);
 }
 
 }  // namespace
@@ -48,6 +88,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(std::string& error) {
     }
   }
   s->display_ = dpy;
+  terminateAtExit(dpy);
   if (!eglBindAPI(EGL_OPENGL_ES_API)) {
     error = eglError("EGL cannot bind OpenGL ES");
     return nullptr;
@@ -93,8 +134,7 @@ OffscreenSurface::~OffscreenSurface() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_) eglDestroySurface(display_, surface_);
   if (context_) eglDestroyContext(display_, context_);
-  // The display stays initialised: Mesa shares it between contexts made in one process (tests
-  // make many engines), and terminating it would pull it from under another.
+  // The display stays initialised until exit (terminateDisplays): other surfaces share it.
 }
 
 }  // namespace bp

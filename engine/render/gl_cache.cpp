@@ -116,6 +116,12 @@ GLuint GlCache::texture(const std::shared_ptr<const Image>& img, bool repeat, bo
   return e.gl;
 }
 
+uint64_t GlCache::samplingKey(const Image& img, bool repeat, bool linear) {
+  auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  return (repeat ? 1u : 0u) | (linear ? 2u : 0u) | (pot(img.width) ? 4u : 0u) | (pot(img.height) ? 8u : 0u) |
+         (img.width > 1 || img.height > 1 ? 16u : 0u);
+}
+
 void GlCache::useProgramBinaries(const std::filesystem::path& folder) {
   binaries_ = std::make_unique<ProgramBinaryCache>(folder);
   if (!binaries_->usable()) {
@@ -178,13 +184,13 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
 }
 
 GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
-                            std::span<const char* const> renderKeywords) {
+                            std::span<const char* const> renderKeywords, uint64_t drawState) {
   std::string defines;
   for (const auto& k : enabled)
     if (shader->keywords.count(k)) defines += "#define " + k + " 1\n";
   for (const char* k : renderKeywords)
     if (shader->keywords.count(k) && !enabled.count(k)) defines += std::string("#define ") + k + " 1\n";
-  auto& e = programs_[{shader.get(), defines}];
+  auto& e = programs_[{shader.get(), defines, drawState}];
   if (e.owner.expired() || e.owner.lock() != shader) {
     if (e.program.id && !e.program.fallback) glDeleteProgram(e.program.id);
     e = {};
@@ -199,12 +205,13 @@ GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::se
   return e.program;
 }
 
-GlProgram& GlCache::builtin(const std::string& name, const char* source, const std::string& defines) {
-  auto it = builtins_.find(name);
+GlProgram& GlCache::builtin(const std::string& name, const char* source, const std::string& defines,
+                            uint64_t drawState) {
+  auto it = builtins_.find({name, drawState});
   if (it != builtins_.end()) return it->second;
   bool ok = false;
   auto p = compile(name, source, defines, ok);
-  return builtins_[name] = std::move(p);
+  return builtins_[{name, drawState}] = std::move(p);
 }
 
 void GlCache::purge() {

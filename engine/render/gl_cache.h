@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/render/image.h"
@@ -20,6 +21,9 @@
 namespace bp {
 
 class Log;
+
+// Folds one part of a draw's state (blending, depth writes, a texture's samplingKey) into `key`.
+constexpr uint64_t drawStateKey(uint64_t key, uint64_t part) { return (key ^ part) * 0x100000001b3ull + 1; }
 
 struct GlProgram {
   GLuint id = 0;
@@ -48,10 +52,19 @@ class GlCache {
   // The variant of `shader` for the keywords it declares among `enabled` and `renderKeywords`
   // (those the renderer switches per draw, such as SHADOWS); the magenta program (and one log
   // line) if it does not compile. Each variant is compiled on its first use.
+  // Draws that differ in `drawState` (drawStateKey) get a program object each. A software GL
+  // builds machine code per program and draw state and files it in its disk cache under a name
+  // taken from the program as the variants compiled before it left it, so the second state of a
+  // program misses at the next start, whose first state came from the cache, and is compiled
+  // again; with one state per program object every name is the same from run to run.
   GlProgram& program(const std::shared_ptr<Shader>& shader, const std::set<std::string>& enabled,
-                     std::span<const char* const> renderKeywords = {});
+                     std::span<const char* const> renderKeywords = {}, uint64_t drawState = 0);
   // A program built from source text inside the renderer.
-  GlProgram& builtin(const std::string& name, const char* source, const std::string& defines = "");
+  GlProgram& builtin(const std::string& name, const char* source, const std::string& defines = "",
+                     uint64_t drawState = 0);
+  // What a driver builds into a shader's code of a texture bound as texture() binds it: wrap,
+  // filter, power-of-two sides, one level or a chain. Folded into a draw state by drawStateKey.
+  static uint64_t samplingKey(const Image& img, bool repeat, bool linear);
   // Keeps linked programs as driver binaries in `folder` and links from them on later runs.
   void useProgramBinaries(const std::filesystem::path& folder);
   // Since the start: programs compiled from source, and programs linked from a stored binary.
@@ -77,8 +90,8 @@ class GlCache {
     std::weak_ptr<Shader> owner;
     GlProgram program;
   };
-  std::map<std::pair<const Shader*, std::string>, ProgramEntry> programs_;
-  std::map<std::string, GlProgram> builtins_;
+  std::map<std::tuple<const Shader*, std::string, uint64_t>, ProgramEntry> programs_;
+  std::map<std::pair<std::string, uint64_t>, GlProgram> builtins_;
   std::set<std::string> reported_;
   std::unique_ptr<ProgramBinaryCache> binaries_;
   int compiled_ = 0, fromBinaries_ = 0;

@@ -45,6 +45,7 @@ bool Renderer::Impl::ready() {
 }
 
 bool Renderer::hasGpu() const { return impl_->ready(); }
+bool Renderer::mayDraw() const { return !impl_->initialised || impl_->gpu; }
 const RenderStats& Renderer::stats() const {
   impl_->stats.programsCompiled = impl_->cache.programsCompiled();
   impl_->stats.programsFromBinaries = impl_->cache.programsFromBinaries();
@@ -415,7 +416,6 @@ void Renderer::render(Engine& e) {
 void Renderer::drawOverlay(const Overlay& overlay) {
   Impl& m = *impl_;
   if (!m.ready() || overlay.quads().empty() || !m.frameFbo) return;
-  GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay);
   glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
   glViewport(0, 0, m.frameW, m.frameH);
   glDisable(GL_DEPTH_TEST);
@@ -423,9 +423,6 @@ void Renderer::drawOverlay(const Overlay& overlay) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(p.id);
-  glUniform2f(p.loc("u_screen"), static_cast<float>(m.frameW), static_cast<float>(m.frameH));
-  glUniform1i(p.loc("u_tex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(m.overlayVao);
   glBindBuffer(GL_ARRAY_BUFFER, m.overlayVbo);
@@ -434,6 +431,7 @@ void Renderer::drawOverlay(const Overlay& overlay) {
   const auto& quads = overlay.quads();
   std::vector<float> v;
   std::vector<uint32_t> idx;
+  GLuint program = 0;
   for (size_t i = 0; i < quads.size();) {
     const Image* img = quads[i].image.get();
     v.clear();
@@ -452,6 +450,15 @@ void Renderer::drawOverlay(const Overlay& overlay) {
     bool wraps = false;
     for (size_t k = i; k < j; ++k)
       for (const Vec2& uv : quads[k].uvs) wraps = wraps || uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1;
+    // A program object per way of sampling (GlCache::program says why).
+    GlProgram& p = m.cache.builtin("overlay", builtin_shaders::kOverlay, "",
+                                   usable ? GlCache::samplingKey(*img, wraps, true) : GlCache::samplingKey(*m.white, false, false));
+    if (p.id != program) {
+      program = p.id;
+      glUseProgram(p.id);
+      glUniform2f(p.loc("u_screen"), static_cast<float>(m.frameW), static_cast<float>(m.frameH));
+      glUniform1i(p.loc("u_tex"), 0);
+    }
     glBindTexture(GL_TEXTURE_2D, usable ? m.cache.texture(quads[i].image, wraps, true) : m.cache.texture(m.white, false, false));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);

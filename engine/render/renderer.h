@@ -51,6 +51,9 @@ class Renderer : public Subsystem {
   ~Renderer() override;
 
   bool hasGpu() const;
+  // False once it is known that no GPU came (or none was asked for): nothing will be drawn. Asks
+  // no context, so it can be called before the first frame.
+  bool mayDraw() const;
 
   void render(Engine&) override;
   void shutdown(Engine&) override;

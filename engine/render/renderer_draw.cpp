@@ -80,9 +80,32 @@ void setInstanceAttributes(bool on, size_t first = 0) {
 
 }  // namespace
 
+namespace {
+
+bool hasPicture(const std::shared_ptr<Texture>& t) { return t && t->image && !t->image->empty(); }
+
+}  // namespace
+
 GLuint Renderer::Impl::textureOf(const std::shared_ptr<Texture>& t) {
-  if (!t || !t->image || t->image->empty()) return cache.texture(white, false, false);
+  if (!hasPicture(t)) return cache.texture(white, false, false);
   return cache.texture(t->image, t->repeat, t->linear);
+}
+
+uint64_t Renderer::Impl::materialState(const Material& m, int firstUnit) const {
+  auto sampling = [&](const std::shared_ptr<Texture>& t) {
+    return hasPicture(t) ? GlCache::samplingKey(*t->image, t->repeat, t->linear) : GlCache::samplingKey(*white, false, false);
+  };
+  uint64_t key = 0;
+  int unit = firstUnit;
+  if (firstUnit == 0) {
+    key = drawStateKey(key, sampling(m.mainTexture()));
+    unit = 1;
+  }
+  for (auto& [name, t] : m.textures()) {
+    if (unit++ >= kShadowUnit) break;
+    key = drawStateKey(key, sampling(t));
+  }
+  return key;
 }
 
 void Renderer::Impl::applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit) {
@@ -195,7 +218,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
 
 void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& camPos, const FrameLights& lights) {
   if (!sky.shader()) return;
-  GlProgram& p = cache.program(sky.shader(), sky.keywords());
+  GlProgram& p = cache.program(sky.shader(), sky.keywords(), {}, materialState(sky, 0));
   glUseProgram(p.id);
   // The view rotation only: the sky is infinitely far.
   Mat4 vp = viewProj * glm::translate(Mat4(1), camPos);
@@ -234,7 +257,10 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
   if (shadowed && q.softShadows) variant[keys++] = "SOFT_SHADOWS";
   if (instanced) variant[keys++] = "INSTANCED";
   if (!near.empty()) variant[keys++] = "LOCAL_LIGHTS";
-  GlProgram& p = cache.program(shader, m.keywords(), std::span<const char* const>(variant, keys));
+  const bool zWrite = shader->zWrite && !m.transparent;
+  const BlendMode blend = m.transparent && shader->blend == BlendMode::Opaque ? BlendMode::Alpha : shader->blend;
+  const uint64_t state = drawStateKey(drawStateKey(materialState(m, 0), static_cast<uint64_t>(blend)), zWrite ? 1 : 0);
+  GlProgram& p = cache.program(shader, m.keywords(), std::span<const char* const>(variant, keys), state);
   glUseProgram(p.id);
   if (!instanced) {
     const Mat4& model = r.transform().localToWorldMatrix();
@@ -291,10 +317,10 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDepthMask(shader->zWrite && !m.transparent ? GL_TRUE : GL_FALSE);
+  glDepthMask(zWrite ? GL_TRUE : GL_FALSE);
   if (shader->cull && !m.doubleSided) glEnable(GL_CULL_FACE);
   else glDisable(GL_CULL_FACE);
-  setBlend(m.transparent && shader->blend == BlendMode::Opaque ? BlendMode::Alpha : shader->blend);
+  setBlend(blend);
   GlMesh& g = cache.mesh(r.sharedMesh());
   glBindVertexArray(g.vao);
   if (!instanced) {
@@ -532,7 +558,7 @@ void Renderer::Impl::present(RenderTexture* picture) {
 
 void Renderer::Impl::blit(RenderTexture& src, RenderTexture& dst, Material* m) {
   GlProgram* p = nullptr;
-  if (m && m->shader()) p = &cache.program(m->shader(), m->keywords());
+  if (m && m->shader()) p = &cache.program(m->shader(), m->keywords(), {}, materialState(*m, 1));
   else p = &cache.builtin("copy", builtin_shaders::kCopy);
   if (&dst == &effectA || &dst == &effectB) effectTarget(dst);
   glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer_);

@@ -129,6 +129,8 @@ struct Renderer::Impl {
   void present(RenderTexture* picture);
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
   GLuint textureOf(const std::shared_ptr<Texture>& t);
+  // How the textures applyMaterial binds from `firstUnit` on are sampled, as a draw state part.
+  uint64_t materialState(const Material& m, int firstUnit) const;
   void blit(RenderTexture& src, RenderTexture& dst, Material* m);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/ribbon.h"
 
 namespace bp {
@@ -30,13 +31,27 @@ void TrailRenderer::setSurfaceNormal(const Vec3& n) {
 
 void TrailRenderer::clear() {
   points_.clear();
-  build();
+  if (!drawing()) return;
+  isStale_ = false;
+  build(lookNow());
 }
 
-float TrailRenderer::strengthAt(float age) const {
+float TrailRenderer::strength(float age, float time, float fadeTime) {
   if (age <= time) return 1;
   if (fadeTime <= 0) return 0;
   return std::clamp(1 - (age - time) / fadeTime, 0.0f, 1.0f);
+}
+
+TrailRenderer::Look TrailRenderer::lookNow() const {
+  return {width, lift, color.a, time, fadeTime, engine().time().time()};
+}
+
+const Mesh* TrailRenderer::ribbon() const {
+  if (isStale_) {
+    isStale_ = false;
+    build(stale_);
+  }
+  return mesh_.get();
 }
 
 SceneObject* TrailRenderer::drawing() {
@@ -67,24 +82,32 @@ void TrailRenderer::lateUpdate() {
     points_.push_back({p, normal_, now});
     while (maxPoints > 0 && static_cast<int>(points_.size()) > maxPoints) points_.pop_front();
   }
-  build();
+  if (!drawing()) return;
+  // Headless, nothing draws the ribbon: it waits for someone to ask for it.
+  const Renderer* renderer = engine().service<Renderer>();
+  if (!renderer || !renderer->mayDraw()) {
+    stale_ = lookNow();
+    isStale_ = true;
+    return;
+  }
+  isStale_ = false;
+  build(lookNow());
 }
 
-void TrailRenderer::build() {
-  if (!drawing()) return;
+void TrailRenderer::build(const Look& look) const {
   Mesh& m = *mesh_;
   m.positions.clear();
   m.normals.clear();
   m.uvs.clear();
   m.colors.clear();
   m.indices.clear();
-  const float now = engine().time().time();
   std::vector<RibbonPoint> pts;
   pts.reserve(points_.size());
   // The colour is the material's; the vertices carry only the fade.
   for (const Point& pt : points_)
-    pts.push_back({pt.position + pt.normal * lift, pt.normal, Color(1, 1, 1, color.a * strengthAt(now - pt.born))});
-  appendRibbon(m, pts, width);
+    pts.push_back({pt.position + pt.normal * look.lift, pt.normal,
+                   Color(1, 1, 1, look.alpha * strength(look.now - pt.born, look.time, look.fadeTime))});
+  appendRibbon(m, pts, look.width);
   m.recalculateBounds();
   ++m.version;
 }

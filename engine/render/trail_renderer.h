@@ -6,7 +6,8 @@
 // strength for `time` seconds of game time, then fades out over `fadeTime` and goes.
 //
 // The ribbon is built in world space each frame and drawn by a MeshRenderer on an object of its
-// own ("Trail", at the origin), which goes when the trail does.
+// own ("Trail", at the origin), which goes when the trail does. Where nothing draws (no GPU) it is
+// built only when asked for (ribbon()), as the last frame would have built it.
 
 #include <deque>
 #include <memory>
@@ -47,10 +48,10 @@ class TrailRenderer : public Component {
   // Forgets the path so far (a trail moved somewhere else starts afresh).
   void clear();
   const std::deque<Point>& points() const { return points_; }
-  // The ribbon as last built (world space); null before the first frame.
-  const Mesh* ribbon() const { return mesh_.get(); }
+  // The ribbon as of the last frame (world space); null before the first frame.
+  const Mesh* ribbon() const;
   // Opacity of a point of age `age` seconds: 1, then down to 0 over the fade.
-  float strengthAt(float age) const;
+  float strengthAt(float age) const { return strength(age, time, fadeTime); }
 
   void lateUpdate() override;
   void onEnable() override;
@@ -60,10 +61,20 @@ class TrailRenderer : public Component {
   static void describe(TypeBuilder& t);
 
  private:
-  void build();
+  // What the ribbon is built from besides the points, as the frame saw it.
+  struct Look {
+    float width, lift, alpha, time, fadeTime, now;
+  };
+  static float strength(float age, float time, float fadeTime);
+  Look lookNow() const;
+  void build(const Look& look) const;
   SceneObject* drawing();
 
   std::deque<Point> points_;
+  // With nothing to draw it (no GPU), the ribbon is only built when it is asked for, from the
+  // points and the look of the frame that last changed them.
+  Look stale_{};
+  mutable bool isStale_ = false;
   Vec3 normal_{0, 1, 0};
   Ref<SceneObject> drawing_;
   std::shared_ptr<Mesh> mesh_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/local_pose.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -17,7 +18,10 @@ void EasySuspension::update() {
   const float omega = std::clamp(naturalFrequency, 0.0f, 20.0f);
   const float zeta = std::clamp(dampingRatio, 0.0f, 3.0f);
   const Mat4 toLocal = transform().worldToLocalMatrix();
-  for (WheelCollider* wheel : wheels_.of(gameObject())) {
+  const auto& wheels = wheels_.of(gameObject());
+  onThis_.resize(wheels.size());
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    WheelCollider* wheel = wheels[i];
     const float m = wheel->sprungMass();
     if (m <= 0) continue;  // not weighed yet (before the first physics step)
     JointSpring spring = wheel->suspensionSpring();
@@ -27,7 +31,13 @@ void EasySuspension::update() {
 
     if (Rigidbody* body = wheel->attachedRigidbody()) {
       const float comY = (toLocal * Vec4(body->worldCenterOfMass(), 1.0f)).y;
-      const float wheelY = (toLocal * Vec4(wheel->transform().position(), 1.0f)).y;
+      // The wheel's height on this object from the local poses between them: its world pose
+      // would be recomputed every frame the vehicle moves.
+      Vec3 onThis;
+      Quat turned;
+      const float wheelY = onThis_[i].get(wheel->transform(), transform(), onThis, turned)
+                               ? onThis.y
+                               : (toLocal * Vec4(wheel->transform().position(), 1.0f)).y;
       wheel->setForceAppPointDistance(wheel->radius() + comY - wheelY - forceShift);
     }
     if (spring.targetPosition > 0 && spring.spring > 0 && setSuspensionDistance)

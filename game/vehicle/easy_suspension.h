@@ -6,6 +6,7 @@
 #include "engine/core/cached_in_children.h"
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/local_pose.h"
 
 namespace bp {
 class WheelCollider;
@@ -29,4 +30,5 @@ class EasySuspension : public bp::Component {
 
  private:
   bp::CachedInChildren<bp::WheelCollider> wheels_;
+  std::vector<bp::PoseInAncestor> onThis_;  // where wheel i sits on this object
 };

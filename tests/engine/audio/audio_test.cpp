@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_types.h"
 #include "tests/support/test_engine.h"
 
 namespace bp::test {
@@ -106,6 +108,94 @@ TEST_F(AudioTest, SoundGoesOnAtTimeScaleZeroAndHoldsWhileTheAppIsCovered) {
   engine->time().setTimeScale(0);
   step(*engine, 60);
   EXPECT_FALSE(s.isPlaying());
+}
+
+// The null backend, counting what the frame hands it.
+class CountingBackend : public AudioBackend {
+ public:
+  const char* name() const override { return "counting"; }
+  int createVoice() override { return inner_->createVoice(); }
+  void destroyVoice(int v) override { inner_->destroyVoice(v); }
+  void play(int v, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) override {
+    last[v] = p;
+    inner_->play(v, clip, p);
+  }
+  void stop(int v) override { inner_->stop(v); }
+  void setParams(int v, const VoiceParams& p) override {
+    ++sends;
+    last[v] = p;
+    inner_->setParams(v, p);
+  }
+  VoiceReport report(int v) const override { return inner_->report(v); }
+  void setMasterGain(float g) override { inner_->setMasterGain(g); }
+  void setListener(const Vec3& p, const Vec3& f, const Vec3& u) override { inner_->setListener(p, f, u); }
+  void setPaused(bool p) override { inner_->setPaused(p); }
+  void update(float dt) override { inner_->update(dt); }
+
+  int sends = 0;
+  std::map<int, VoiceParams> last;
+
+ private:
+  std::unique_ptr<AudioBackend> inner_ = makeNullAudioBackend();
+};
+
+// After any change the backend holds the source's values as the frame would send them; a frame
+// with no change sends nothing.
+TEST(AudioParams, BackendHoldsEveryChangeAndQuietFramesSendNothing) {
+  struct Case {
+    const char* name;
+    void (*change)(AudioSource&, SceneObject& parent);
+  };
+  const Case cases[] = {
+      {"nothing", [](AudioSource&, SceneObject&) {}},
+      {"volume", [](AudioSource& s, SceneObject&) { s.volume = 0.25f; }},
+      {"pitch", [](AudioSource& s, SceneObject&) { s.pitch = 1.75f; }},
+      {"loop", [](AudioSource& s, SceneObject&) { s.loop = false; }},
+      {"spatial", [](AudioSource& s, SceneObject&) { s.spatialBlend = 0; }},
+      {"mute", [](AudioSource& s, SceneObject&) { s.mute = true; }},
+      {"moved", [](AudioSource& s, SceneObject&) { s.transform().setLocalPosition({1, 2, 3}); }},
+      {"parent moved", [](AudioSource&, SceneObject& p) { p.transform().setPosition({-4, 0, 9}); }},
+      {"parent turned", [](AudioSource&, SceneObject& p) { p.transform().rotate({0, 90, 0}); }},
+      // Played with other values, then set back: the backend took the others from play.
+      {"played between", [](AudioSource& s, SceneObject&) {
+         const float v = s.volume;
+         s.volume = 0.1f;
+         s.play();
+         s.volume = v;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineConfig config;
+    config.echoLog = false;
+    Engine engine(config);
+    auto& backend = *new CountingBackend;
+    engine.addSubsystem(std::make_unique<Audio>(std::unique_ptr<AudioBackend>(&backend)));
+    registerAudioTypes(engine.types(), engine.assets());
+    auto clip = tone(2);
+    clip->name = "sounds/hum.wav";
+    engine.assets().put<AudioClip>(clip->name, clip);
+    loadScene(engine, R"({"objects": [{"name": "Car", "position": [5, 0, 0], "children": [
+        {"name": "Hum", "position": [0, 1, 2], "components": [
+          {"type": "AudioSource", "clip": "sounds/hum.wav", "loop": true, "volume": 0.8, "pitch": 1.1, "spatialBlend": 1}]}]}]})");
+    SceneObject& car = *engine.scene().findByPath("Car");
+    auto& s = *engine.scene().findByPath("Car/Hum")->getComponent<AudioSource>();
+    step(engine, 2);
+    backend.sends = 0;
+    step(engine);
+    EXPECT_EQ(backend.sends, 0);
+    c.change(s, car);
+    step(engine);
+    const VoiceParams& p = backend.last[s.voice()];
+    EXPECT_EQ(p.gain, s.effectiveVolume());
+    EXPECT_EQ(p.pitch, s.pitch);
+    EXPECT_EQ(p.loop, s.loop);
+    EXPECT_EQ(p.spatial, s.spatialBlend >= 0.5f);
+    EXPECT_EQ(p.position, s.transform().position());
+    backend.sends = 0;
+    step(engine);
+    EXPECT_EQ(backend.sends, 0);
+  }
 }
 
 TEST(Wav, EncodeDecodeRoundTrip) {

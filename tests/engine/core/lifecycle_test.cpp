@@ -44,6 +44,46 @@ TEST_F(Lifecycle, HidingAParentDisablesTheSubtreeAndShowingEnablesIt) {
   EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"g:awake", "g:enable", "g:start", "g:update"}));
 }
 
+// Hides its own object from awake, as an overlay that is not wanted this time does.
+class HideOnAwake : public Component {
+  BP_COMPONENT(HideOnAwake)
+ public:
+  static void describe(TypeBuilder&) {}
+  void awake() override { gameObject().setActive(false); }
+};
+
+TEST_F(Lifecycle, ObjectHiddenByItsOwnAwakeKeepsItsSubtreeAsleep) {
+  // Hidden at the root of the scene and one level down: neither the later component on the
+  // object nor anything below it wakes, runs or counts as active.
+  for (const char* where : {"root", "nested"}) {
+    SCOPED_TRACE(where);
+    engine = makeEngine();
+    engine->types().add<Probe>();
+    engine->types().add<HideOnAwake>();
+    Journal::clear();
+    const std::string overlay = R"({"name": "Overlay", "components": [{"type": "HideOnAwake"}, {"type": "Probe", "label": "o"}],
+        "children": [{"name": "Card", "components": [{"type": "Probe", "label": "c"}],
+                      "children": [{"name": "Hint", "components": [{"type": "Probe", "label": "h"}]}]}]})";
+    const bool nested = std::string_view(where) == "nested";
+    loadScene(*engine, nested ? R"({"objects": [{"name": "HUD", "children": [)" + overlay + "]}]}"
+                              : R"({"objects": [)" + overlay + "]}");
+    step(*engine, 2);
+    EXPECT_EQ(Journal::lines(), std::vector<std::string>{});
+    SceneObject* o = engine->scene().findByPath(nested ? "HUD/Overlay" : "Overlay");
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->activeInHierarchy());
+    EXPECT_FALSE(engine->scene().findByPath(nested ? "HUD/Overlay/Card/Hint" : "Overlay/Card/Hint")->activeInHierarchy());
+    EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
+    // Shown later, the whole overlay wakes and runs.
+    o->setActive(true);
+    step(*engine);
+    for (const char* label : {"o", "c", "h"}) {
+      EXPECT_EQ(Journal::count(std::string(label) + ":awake"), 1) << label;
+      EXPECT_EQ(Journal::count(std::string(label) + ":update"), 1) << label;
+    }
+  }
+}
+
 TEST_F(Lifecycle, DisabledComponentAwakesButDoesNotStartUntilEnabled) {
   loadScene(*engine, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})");
   step(*engine, 2);

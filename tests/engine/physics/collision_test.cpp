@@ -237,5 +237,60 @@ TEST_F(PhysicsTest, SegmentsCastTogetherAnswerAsEachCastAlone) {
   }
 }
 
+// A sphere swept at boxes: Bullet's box is a core box rounded by its 0.04 m margin, so the sphere's
+// centre touches where it comes within radius + margin of the core, on a face, an edge or a corner.
+// Only static colliders count.
+TEST_F(PhysicsTest, SphereCastMeetsTheFacesEdgesAndCornersOfBoxesWhereBulletsRoundedBoxIs) {
+  load(sceneJson({
+      R"({"name": "Block", "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Turned", "position": [10, 0, 0], "rotation": [0, 45, 0], "components": [
+          {"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Cart", "position": [20, 0, 0], "components": [
+          {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Crate", "position": [30, 0, 0], "components": [
+          {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [2, 2, 2]}]})",
+      R"({"name": "Mist", "position": [40, 0, 0], "components": [
+          {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})"}));
+  steps(1);
+  constexpr float r = 0.5f, core = 0.96f, grown = r + 0.04f;
+  const float edgeZ = -core - std::sqrt(grown * grown - 0.24f * 0.24f);
+  const float cornerZ = -core - std::sqrt(grown * grown - 2 * 0.24f * 0.24f);
+  const float turnedZ = -std::sqrt(2.0f) * core - grown;
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    const char* met;  // nullptr: nothing
+    float distance;
+    Vec3 normal;
+  } cases[] = {
+      {"face", {0, 0, -5}, {0, 0, 5}, "Block", 3.5f, {0, 0, -1}},
+      {"edge", {0, 1.2f, -5}, {0, 1.2f, 5}, "Block", 5 + edgeZ, glm::normalize(Vec3(0, 0.24f, edgeZ + core))},
+      {"corner", {1.2f, 1.2f, -5}, {1.2f, 1.2f, 5}, "Block", 5 + cornerZ,
+       glm::normalize(Vec3(0.24f, 0.24f, cornerZ + core))},
+      {"passing above", {0, 1.6f, -5}, {0, 1.6f, 5}, nullptr, 0, {0, 0, 0}},
+      {"stopping short", {0, 0, -5}, {0, 0, -1.6f}, nullptr, 0, {0, 0, 0}},
+      {"touching, moving in", {0, 0, -1.2f}, {0, 0, 5}, "Block", 0, {0, 0, -1}},
+      {"touching, moving out", {0, 0, -1.2f}, {0, 0, -5}, nullptr, 0, {0, 0, 0}},
+      {"turned: its upright edge", {10, 0, -5}, {10, 0, 5}, "Turned", 5 + turnedZ, {0, 0, -1}},
+      {"kinematic body", {20, 0, -5}, {20, 0, 5}, nullptr, 0, {0, 0, 0}},
+      {"moving body", {30, 0, -5}, {30, 0, 5}, nullptr, 0, {0, 0, 0}},
+      {"trigger", {40, 0, -5}, {40, 0, 5}, nullptr, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool met = world().sphereCastStatic(c.from, c.to, r, hit);
+    ASSERT_EQ(met, c.met != nullptr);
+    if (!met) continue;
+    EXPECT_EQ(hit.collider->gameObject().name(), c.met);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
+    // The touch lies on the box's surface, the sphere's radius from its centre.
+    if (hit.distance > 0) {
+      EXPECT_NEAR(glm::distance(hit.point, c.from + glm::normalize(c.to - c.from) * hit.distance), r, 1e-4f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bp::test

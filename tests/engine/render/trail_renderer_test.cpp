@@ -74,6 +74,35 @@ TEST(TrailRenderer, OldSegmentsFadeAfterTheLifetimeAndGo) {
   EXPECT_FLOAT_EQ(s.trail->strengthAt(2.5f), 0.5f);
 }
 
+// Headless the ribbon is built only when asked for: asked late, it is still the one of the frame
+// that last moved the trail, whatever was changed since, and the same as one asked every frame.
+TEST(TrailRenderer, ARibbonAskedForLateIsTheOneOfItsFrame) {
+  TrailScene every, late;
+  for (TrailScene* s : {&every, &late}) s->trail->setSurfaceNormal(Vec3(0.2f, 1, 0));
+  for (int i = 0; i < 220; ++i) {
+    for (TrailScene* s : {&every, &late}) {
+      if (i == 90) s->trail->emitting = false;  // fading from here on
+      if (i == 40) s->trail->clear();
+      s->move(1, i < 60 ? 0.1f : 0.05f);
+    }
+    ASSERT_NE(every.trail->ribbon(), nullptr);
+  }
+  late.trail->width = 3;
+  late.trail->lift = 1;
+  late.trail->color.a = 0.1f;
+  late.trail->fadeTime = 9;
+  const Mesh& a = *every.trail->ribbon();
+  const Mesh& b = *late.trail->ribbon();
+  ASSERT_FALSE(a.positions.empty());
+  EXPECT_EQ(a.positions, b.positions);
+  EXPECT_EQ(a.normals, b.normals);
+  EXPECT_EQ(a.uvs, b.uvs);
+  EXPECT_EQ(a.indices, b.indices);
+  ASSERT_EQ(a.colors.size(), b.colors.size());
+  for (size_t i = 0; i < a.colors.size(); ++i) EXPECT_EQ(a.colors[i].a, b.colors[i].a) << i;
+  EXPECT_LT(a.colors.front().a, 1.0f) << "the run ends part way through the fade";
+}
+
 TEST(TrailRenderer, ItsDrawingGoesWithIt) {
   TrailScene s;
   s.move(5, 0.3f);
