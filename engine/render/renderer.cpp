@@ -59,7 +59,10 @@ void Renderer::shutdown(Engine&) {
 }
 
 void Renderer::Impl::init() {
-  white = std::make_shared<Image>(solidImage(1, 1, 255, 255, 255));
+  // A material without a picture samples this. 2 x 2 and drawn repeating, filtered and with its
+  // mip level, as the scenes' pictures are, it needs no program object of its own (gl_cache.h:
+  // each way of sampling does), and white stays exactly white whatever the filtering.
+  white = std::make_shared<Image>(solidImage(2, 2, 255, 255, 255));
   standard = std::make_shared<Material>(engine.assets().load<Shader>(kStandardShader));
   magenta = Material::magenta();
   glGenVertexArrays(1, &emptyVao);

@@ -87,13 +87,13 @@ bool hasPicture(const std::shared_ptr<Texture>& t) { return t && t->image && !t-
 }  // namespace
 
 GLuint Renderer::Impl::textureOf(const std::shared_ptr<Texture>& t) {
-  if (!hasPicture(t)) return cache.texture(white, false, false);
+  if (!hasPicture(t)) return cache.texture(white, true, true);
   return cache.texture(t->image, t->repeat, t->linear);
 }
 
 uint64_t Renderer::Impl::materialState(const Material& m, int firstUnit) const {
   auto sampling = [&](const std::shared_ptr<Texture>& t) {
-    return hasPicture(t) ? GlCache::samplingKey(*t->image, t->repeat, t->linear) : GlCache::samplingKey(*white, false, false);
+    return hasPicture(t) ? GlCache::samplingKey(*t->image, t->repeat, t->linear) : GlCache::samplingKey(*white, true, true);
   };
   uint64_t key = 0;
   int unit = firstUnit;
