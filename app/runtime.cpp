@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_types.h"
+#include "engine/audio/deferred_audio_backend.h"
 #include "engine/core/background_jobs.h"
 #include "engine/core/device_storage.h"
 #include "engine/input/input.h"
@@ -55,6 +56,19 @@ void useShaderCache(const RuntimeConfig& config, Log& log) {
     return;
   }
   setenv("MESA_SHADER_CACHE_DIR", config.shaderCacheDir->c_str(), 0);
+}
+
+// The sound device, opened on a worker while the first scene loads: finding one (or finding
+// there is none) blocks for tens of milliseconds.
+std::unique_ptr<AudioBackend> openAudio(Log& log) {
+  return makeDeferredAudioBackend(log, std::async(std::launch::async, [] {
+    Log quiet;
+    quiet.setEcho(false);
+    OpenedAudio opened;
+    opened.backend = makeOpenAlAudioBackend(quiet);
+    opened.log.assign(quiet.lines().begin(), quiet.lines().end());
+    return opened;
+  }));
 }
 
 // The SDL window when there is a display (and one is wanted), otherwise the headless backend,
@@ -115,6 +129,11 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   registerRenderAssets(engine->assets());
   registerRenderTypes(engine->types());
 
+  // Threads are started before the GL driver loads on its worker: starting a thread waits while
+  // another thread loads a library, and the driver's libraries take tens of milliseconds.
+  std::unique_ptr<AudioBackend> sound = config.headless ? makeNullAudioBackend() : openAudio(log);
+  auto jobs = std::make_unique<BackgroundJobs>();
+
   // Subsystem order is frame order within each step: the platform's events and the script feed
   // Input before Input turns them into the frame's state; the store flushes last. The platform
   // comes first, so that its GL context is the last thing to go.
@@ -130,11 +149,10 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   if (config.render && config.shaderCacheDir) renderer.keepProgramBinaries(*config.shaderCacheDir / "programs");
   UiSystem& ui = engine->addSubsystem(std::make_unique<UiSystem>(*engine));
   if (config.render) ui.setOverlaySink([&renderer](const Overlay& o) { renderer.drawOverlay(o); });
-  engine->addSubsystem(std::make_unique<Audio>(config.headless ? makeNullAudioBackend()
-                                                               : makeOpenAlAudioBackend(log)));
+  engine->addSubsystem(std::make_unique<Audio>(std::move(sound)));
 
   // Files from outside the game are read off the main thread.
-  engine->addSubsystem(std::make_unique<BackgroundJobs>());
+  engine->addSubsystem(std::move(jobs));
   if (config.sharedStorage) engine->addSubsystem(std::make_unique<DeviceStorage>(*config.sharedStorage));
   engine->addSubsystem(config.gameFiles ? std::make_unique<GameFiles>(*config.gameFiles) : std::make_unique<GameFiles>());
 

@@ -283,7 +283,7 @@ void resolve(Impl& I) {
 // Game code moved transforms: static and kinematic things follow, dynamic bodies teleport. The
 // solid casts never meet triggers, so they leave the triggers riding on bodies for the next step.
 void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
-  resolve(I);
+  if (I.structureDirty) resolve(I);
   bool staticMoved = false;
   for (auto& up : I.bodies) {
     BodySlot& b = *up;
@@ -613,7 +613,7 @@ int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<Ray
     q.to = s.to;
     asked.push_back(i);
   }
-  castSolidRays(I, queries, skipping);
+  castSolidRays(I, queries, skipping, I.nearLinecasts);
   int found = 0;
   for (size_t q = 0; q < queries.size(); ++q) {
     if (!queries[q].met) continue;

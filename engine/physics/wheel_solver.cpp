@@ -2,6 +2,8 @@
 // wheel_collider.h). Runs before the Bullet step, as a change of the body's velocities.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -124,7 +126,13 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     const Quat wheelRot = bodyRot * relRot;
     c.mount = bodyPos + bodyRot * mountLocal;
     c.up = wheelRot * kUp;
-    c.steered = wheelRot * angleAxis(wc.steerAngle(), kUp);
+    // The steer turn changes only with the angle (held still, or at one lock through a bend).
+    auto& st = wc.state();
+    if (std::bit_cast<uint32_t>(st.steerTurnFor) != std::bit_cast<uint32_t>(wc.steerAngle())) {
+      st.steerTurn = angleAxis(wc.steerAngle(), kUp);
+      st.steerTurnFor = wc.steerAngle();
+    }
+    c.steered = wheelRot * st.steerTurn;
     c.r = wc.radius();
     c.inertia = 0.5f * wc.mass() * c.r * c.r;
   }
@@ -144,7 +152,7 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     rays[i].to = c.mount - c.up * (c.wheel->suspensionDistance() + c.r);
   }
   const btCollisionObject* self = &body;
-  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1));
+  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1), b.nearWheels);
 
   for (size_t i = 0; i < n; ++i) {
     WheelContact& c = cs[i];
@@ -259,7 +267,9 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     auto& st = c.wheel->state();
     st.spin = spinFor(c, c.grounded ? c.pf : 0);
     if (!std::isfinite(st.spin)) st.spin = 0;
-    st.spinAngle = std::fmod(st.spinAngle + st.spin * dt, 6.2831853f);
+    // Within a turn fmod would hand the angle back as it is.
+    const float angle = st.spinAngle + st.spin * dt;
+    st.spinAngle = std::abs(angle) < 6.2831853f ? angle : std::fmod(angle, 6.2831853f);
     st.compression = c.wheel->suspensionDistance() - c.length;
     st.wheelCenter = c.mount - c.up * c.length;
     st.wheelRotation = c.steered;

@@ -1,6 +1,7 @@
 // Collision begin (other collider, object, tag, relative velocity before the solver) and line casts.
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <span>
@@ -288,6 +289,55 @@ TEST_F(PhysicsTest, SphereCastMeetsTheFacesEdgesAndCornersOfBoxesWhereBulletsRou
     // The touch lies on the box's surface, the sphere's radius from its centre.
     if (hit.distance > 0) {
       EXPECT_NEAR(glm::distance(hit.point, c.from + glm::normalize(c.to - c.from) * hit.distance), r, 1e-4f);
+    }
+  }
+}
+
+// Casts made at the same place frame after frame keep the static colliders found around it; each
+// change to the static world (moved, hidden, shown, added, destroyed) must show in the next batch,
+// as a lone cast sees it.
+TEST_F(PhysicsTest, BatchedCastsSeeEveryChangeToTheStaticWorld) {
+  std::vector<std::string> objects{roadJson()};
+  for (int i = 0; i < 6; ++i)
+    objects.push_back(R"({"name": "Post)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-2.5f + i) +
+                      R"(, 0.5, 2], "components": [{"type": "BoxCollider", "size": [0.4, 1, 0.4]}]})");
+  load(sceneJson(objects));
+  std::vector<LineSegment> segments;
+  for (int i = 0; i < 8; ++i) segments.push_back({{-3.5f + i, 0.45f, 0}, {-3.5f + i, 0.45f, 4}});
+  auto same = [&](const char* after) {
+    SCOPED_TRACE(after);
+    std::vector<RaycastHit> together(segments.size());
+    world().linecasts(segments, together);
+    for (size_t i = 0; i < segments.size(); ++i) {
+      RaycastHit alone;
+      const bool hit = world().linecast(segments[i].from, segments[i].to, alone);
+      ASSERT_EQ(together[i].collider != nullptr, hit) << "segment " << i;
+      if (hit) {
+        EXPECT_EQ(together[i].collider, alone.collider) << i;
+        EXPECT_EQ(together[i].distance, alone.distance) << i;
+      }
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"nothing", [] {}},
+      {"a post moved into another's way", [&] { object("Post1").transform().setPosition({-1.5f, 0.5f, 1}); }},
+      {"a post moved away", [&] { object("Post2").transform().setPosition({40, 0.5f, 2}); }},
+      {"a post hidden", [&] { object("Post3").setActive(false); }},
+      {"the post shown again", [&] { object("Post3").setActive(true); }},
+      {"a post destroyed", [&] { engine().destroy(object("Post4")); }},
+      {"a wall added", [&] {
+         SceneObject& wall = engine().scene().createObject("Wall");
+         wall.transform().setPosition({0, 0.5f, 3});
+         wall.addComponent<BoxCollider>().setSize({8, 1, 0.2f});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    // Straight after the change, and once the broadphase has settled the moved leaves again.
+    for (int settle : {0, 1, 3, 40}) {
+      steps(settle);
+      same(what);
+      if (HasFatalFailure()) return;
     }
   }
 }
