@@ -60,8 +60,7 @@ std::vector<NearLight> nearLights(MeshRenderer& r, const FrameLights& lights, si
 constexpr int kInstanceFloats = 16 + 9 + 4;
 constexpr GLuint kInstanceModel = 4, kInstanceNormal = 8, kInstanceTint = 11;
 
-// Points the instance attributes at the instance data from instance `first` on (or switches them off).
-void setInstanceAttributes(bool on, size_t first = 0) {
+void setInstanceAttributes(bool on) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   auto attrib = [&](GLuint loc, GLint size, size_t offset) {
     if (!on) {
@@ -69,8 +68,7 @@ void setInstanceAttributes(bool on, size_t first = 0) {
       return;
     }
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>((first * kInstanceFloats + offset) * sizeof(float)));
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
   };
   for (GLuint c = 0; c < 4; ++c) attrib(kInstanceModel + c, 4, c * 4);
@@ -343,13 +341,16 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, cons
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
-  // On a software GL a large batch goes in parts of about a handover's triangles (see queued()).
+  setInstanceAttributes(true);
+  // On a software GL a large batch goes in parts of about a handover's triangles (see queued()),
+  // each part's data at the start of the buffer: the attributes stay as they are, and so does the
+  // driver's compiled vertex fetch (a moved attribute would be a variant compiled afresh).
   const long perInstance = std::max<long>(1, g.count / 3);
   const size_t step = softwareGl ? static_cast<size_t>(std::max<long>(1, kTrianglesPerBatch / perInstance)) : batch.size();
   for (size_t first = 0; first < batch.size(); first += step) {
     const size_t n = std::min(step, batch.size() - first);
-    setInstanceAttributes(true, first);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * kInstanceFloats * sizeof(float)),
+                 instanceData.data() + first * kInstanceFloats, GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
     ++stats.drawCalls;
     queued(perInstance * static_cast<long>(n));
