@@ -281,7 +281,9 @@ void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRendere
     auto* l = static_cast<Light*>(c);
     if (l->type == LightType::Directional) {
       if (!lights.sun || (l->shadows && !lights.sun->shadows)) lights.sun = l;
-    } else {
+    } else if (l->intensity > 0 && (l->color.r > 0 || l->color.g > 0 || l->color.b > 0)) {
+      // A lamp switched off by its intensity (brake and reversing lights at rest) adds nothing,
+      // and would only cost its objects the light loop and a shader variant.
       lights.local.push_back(l);
     }
   }
