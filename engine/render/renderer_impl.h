@@ -23,7 +23,7 @@ inline constexpr GLint kShadowUnit = 7;
 // Triangles a software GL is given before the renderer waits for the batch before: it keeps each
 // queued triangle's setup (a few hundred bytes) until it has drawn it, so a whole frame queued at
 // once held ~25 MB at 1280 x 720.
-inline constexpr long kTrianglesPerBatch = 4000;
+inline constexpr long kTrianglesPerBatch = 2000;
 
 // What one frame's cameras share: the lights and the scene's look.
 struct FrameLights {
