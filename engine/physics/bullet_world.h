@@ -108,6 +108,8 @@ struct BodySlot {
   bool dynamic() const { return !rb->isKinematic(); }
   Vec3 objectPosition() const;
   Quat objectRotation() const;
+  // Both at once (the rotation read out of Bullet's matrix once).
+  void objectPose(Vec3& position, Quat& rotation) const;
 };
 
 struct TriggerPair {

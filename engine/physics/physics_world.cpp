@@ -17,11 +17,19 @@ using namespace physics_detail;
 namespace physics_detail {
 
 Vec3 BodySlot::objectPosition() const {
-  const btTransform& t = body->getWorldTransform();
-  return toVec(t.getOrigin()) - toQuat(t.getRotation()) * com;
+  Vec3 p;
+  Quat r;
+  objectPose(p, r);
+  return p;
 }
 
 Quat BodySlot::objectRotation() const { return toQuat(body->getWorldTransform().getRotation()); }
+
+void BodySlot::objectPose(Vec3& position, Quat& rotation) const {
+  const btTransform& t = body->getWorldTransform();
+  rotation = toQuat(t.getRotation());
+  position = toVec(t.getOrigin()) - rotation * com;
+}
 
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex) {
   if (!o) return nullptr;
@@ -46,8 +54,10 @@ btTransform colliderPose(ColliderSlot& cs) {
   if (cs.body && cs.body->hasPose && cs.onBody.get(cs.collider->transform(), cs.body->rb->transform(), relP, relR)) {
     // Its place on the body, from the local poses between them.
     relP = cs.body->rb->transform().lossyScale() * relP + relR * scaledCenter(*cs.collider, cs.builtScale);
-    const Quat br = cs.body->objectRotation();
-    return toBt(cs.body->objectPosition() + br * relP, br * relR);
+    Vec3 bp;
+    Quat br;
+    cs.body->objectPose(bp, br);
+    return toBt(bp + br * relP, br * relR);
   }
   const Transform& ct = cs.collider->transform();
   Quat r = ct.rotation();
@@ -120,8 +130,7 @@ void rebuildBody(Impl& I, BodySlot& b) {
   Vec3 objPos = t.position();
   Quat objRot = t.rotation();
   if (b.hasPose && t.changeStamp() == b.seenStamp) {
-    objPos = b.objectPosition();
-    objRot = b.objectRotation();
+    b.objectPose(objPos, objRot);
   }
   if (b.inWorld) I.world.removeRigidBody(&body);
   b.inWorld = false;

@@ -86,8 +86,9 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
   const Rigidbody& rb = *b.rb;
   const Transform& bodyT = rb.transform();
   const Quat invObj = glm::inverse(bodyT.rotation());
-  const Quat bodyRot = b.objectRotation();
-  const Vec3 bodyPos = b.objectPosition();
+  Vec3 bodyPos;
+  Quat bodyRot;
+  b.objectPose(bodyPos, bodyRot);
   const Vec3 com = toVec(body.getCenterOfMassPosition());
   const Vec3 g = rb.useGravity() ? gravity : Vec3(0);
   const float gLen = glm::length(g);

@@ -354,18 +354,24 @@ bool Frustum::intersects(const Bounds& b) const {
 
 void Renderer::Impl::updateVisibility(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs) {
   const Screen& s = engine.screen();
-  std::vector<Frustum> frusta;
+  frusta.clear();
   for (Camera* c : cams) {
     const int w = static_cast<int>(s.width * c->rect.z), h = static_cast<int>(s.height * c->rect.w);
     frusta.emplace_back(c->projectionMatrix(c->aspectFor(w, h)) * c->viewMatrix());
   }
-  std::vector<Ref<MeshRenderer>> now;
+  seenNow.clear();
   for (MeshRenderer* r : rs) {
     const Bounds b = r->worldBounds();
     if (std::any_of(frusta.begin(), frusta.end(), [&](const Frustum& f) { return f.intersects(b); }))
-      now.emplace_back(r);
+      seenNow.push_back(r);
   }
-  stats.visibleRenderers = static_cast<int>(now.size());
+  stats.visibleRenderers = static_cast<int>(seenNow.size());
+  // The usual frame: the same renderers seen as last frame, each still marked visible. There is
+  // no one to tell, and the list stays as it is.
+  bool same = seenNow.size() == visible.size();
+  for (size_t i = 0; same && i < seenNow.size(); ++i) same = visible[i].get() == seenNow[i] && seenNow[i]->isVisible();
+  if (same) return;
+  std::vector<Ref<MeshRenderer>> now(seenNow.begin(), seenNow.end());
   // Left the view (or went away): invisible. Entered: visible.
   std::unordered_set<const MeshRenderer*> seen;
   for (auto& ref : now) seen.insert(ref.get());
@@ -378,15 +384,17 @@ void Renderer::Impl::updateVisibility(const std::vector<Camera*>& cams, const st
 
 void Renderer::render(Engine& e) {
   Impl& m = *impl_;
-  std::vector<Camera*> cams;
-  std::vector<MeshRenderer*> rs;
   if (!m.ready()) {
     // Nothing is drawn: only renderers whose object has a visibility hook need the view test.
-    m.collectCameras(cams);
-    m.collectListeners(rs);
-    m.updateVisibility(cams, rs);
+    m.headlessCams.clear();
+    m.headlessRenderers.clear();
+    m.collectCameras(m.headlessCams);
+    m.collectListeners(m.headlessRenderers);
+    m.updateVisibility(m.headlessCams, m.headlessRenderers);
     return;
   }
+  std::vector<Camera*> cams;
+  std::vector<MeshRenderer*> rs;
   FrameLights lights;
   m.collect(cams, rs, lights);
   m.updateVisibility(cams, rs);

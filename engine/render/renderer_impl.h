@@ -48,6 +48,13 @@ struct ShadowState {
   Mat4 viewProj{1.0f};
 };
 
+// Builds a frustum test from a view-projection matrix.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp);
+  bool intersects(const Bounds& b) const;
+};
+
 struct Renderer::Impl {
   Impl(Engine& e, bool gpu) : engine(e), gpu(gpu), cache(e.log()) {}
 
@@ -88,10 +95,14 @@ struct Renderer::Impl {
   int targetLevel = -1;  // the level whose expensive settings the targets were built for
   int frameCount = 0;
   std::vector<Ref<MeshRenderer>> visible;  // renderers seen last frame
+  std::vector<Frustum> frusta;             // the visibility pass's, kept to spare allocations
+  std::vector<MeshRenderer*> seenNow;
   // Without a GPU: the enabled renderers whose object has a visibility hook, as of the engine's
   // components version `listenersVersion`.
   std::vector<MeshRenderer*> listeners;
   std::uint64_t listenersVersion = ~std::uint64_t(0);
+  std::vector<Camera*> headlessCams;  // the frame's, kept to spare allocations
+  std::vector<MeshRenderer*> headlessRenderers;
 
   // Sets GL up the first time it is asked; whether there is a GPU to draw with.
   bool ready();
@@ -132,13 +143,6 @@ struct Renderer::Impl {
   // How the textures applyMaterial binds from `firstUnit` on are sampled, as a draw state part.
   uint64_t materialState(const Material& m, int firstUnit) const;
   void blit(RenderTexture& src, RenderTexture& dst, Material* m);
-};
-
-// Builds a frustum test from a view-projection matrix.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& vp);
-  bool intersects(const Bounds& b) const;
 };
 
 }  // namespace bp

@@ -342,5 +342,52 @@ TEST_F(PhysicsTest, BatchedCastsSeeEveryChangeToTheStaticWorld) {
   }
 }
 
+// Swept at turned boxes from every side, the sphere's first touch is where stepping its centre along
+// the way first comes within radius + margin of a core box (the box less its 0.04 m margin).
+TEST_F(PhysicsTest, SphereCastAtTurnedBoxesTouchesWhereSteppingAlongFirstDoes) {
+  std::vector<std::string> objects;
+  for (int i = 0; i < 9; ++i) {
+    const std::string at = "[" + std::to_string(-3 + (i % 3) * 3) + ", 1, " + std::to_string(-3 + (i / 3) * 3) + "]";
+    objects.push_back(R"({"name": "Crate)" + std::to_string(i) + R"(", "position": )" + at + R"(, "rotation": [)" +
+                      std::to_string(i * 23) + ", " + std::to_string(i * 41) + ", " + std::to_string(i * 13) +
+                      R"(], "components": [{"type": "BoxCollider", "size": [1, 1.5, 0.8]}]})");
+  }
+  load(sceneJson(objects));
+  steps(1);
+  const Vec3 core = Vec3(0.5f, 0.75f, 0.4f) - 0.04f;
+  // How far the centre at `p` is from touching the nearest crate (negative: touching).
+  auto gap = [&](const Vec3& p, float r) {
+    float least = 1e9f;
+    for (int i = 0; i < 9; ++i) {
+      const Vec3 local(object("Crate" + std::to_string(i)).transform().worldToLocalMatrix() * Vec4(p, 1));
+      least = std::min(least, glm::length(local - glm::clamp(local, -core, core)) - (r + 0.04f));
+    }
+    return least;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> across(-5, 5), up(-0.5f, 2.5f), unit(-1, 1), radius(0.05f, 0.6f);
+  int met = 0;
+  for (int n = 0; n < 300; ++n) {
+    const float r = radius(random);
+    const Vec3 from(across(random), up(random), across(random));
+    if (gap(from, r) <= 0) continue;  // starting in touch: another case
+    const Vec3 to = from + glm::normalize(Vec3(unit(random), unit(random), unit(random))) * 6.0f;
+    RaycastHit hit;
+    const bool touched = world().sphereCastStatic(from, to, r, hit);
+    met += touched;
+    const float until = touched ? hit.distance : 6.0f;
+    constexpr int kSteps = 600;
+    for (int k = 0; k < kSteps; ++k) {
+      const float along = until * (static_cast<float>(k) + 0.5f) / kSteps;
+      ASSERT_GT(gap(from + glm::normalize(to - from) * along, r), -1e-4f) << "sweep " << n << " passes through at " << along;
+    }
+    if (touched) {
+      EXPECT_LT(gap(from + glm::normalize(to - from) * hit.distance, r), 1e-4f) << "sweep " << n << " stops short";
+    }
+  }
+  EXPECT_GT(met, 30);
+  EXPECT_LT(met, 250);
+}
+
 }  // namespace
 }  // namespace bp::test
