@@ -188,8 +188,18 @@ class StepWorld : public btDiscreteDynamicsWorld {
 };
 }  // namespace physics_detail
 
+// Bullet's pools of contact manifolds and collision algorithms, 4,096 each by default, are written
+// through (a free list) when made: 4.4 MB resident for levels that touch a few dozen pairs. Past
+// the pool Bullet takes each from the heap, so a larger world still works.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{collisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

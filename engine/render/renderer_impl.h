@@ -20,6 +20,10 @@ namespace bp {
 
 inline constexpr int kMaxLights = 8;
 inline constexpr GLint kShadowUnit = 7;
+// Triangles a software GL is given before the renderer waits for the batch before: it keeps each
+// queued triangle's setup (a few hundred bytes) until it has drawn it, so a whole frame queued at
+// once held ~25 MB at 1280 x 720.
+inline constexpr long kTrianglesPerBatch = 2000;
 
 // What one frame's cameras share: the lights and the scene's look.
 struct FrameLights {
@@ -79,6 +83,10 @@ struct Renderer::Impl {
   int shadowRes = 0;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint instanceVbo = 0;
+  // Where the GL draws on the CPU (llvmpipe, softpipe, SwiftShader): queued work is bounded.
+  bool softwareGl = false;
+  long queuedTriangles = 0;
+  GLsync queuedBefore = nullptr;  // the end of the batch handed over before the current one
   std::vector<float> instanceData;
   std::shared_ptr<Image> white;
   std::shared_ptr<Material> standard, magenta;
@@ -124,6 +132,9 @@ struct Renderer::Impl {
                      const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
   // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
   void drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g);
+  // After a draw of `triangles`: on a software GL, every kTrianglesPerBatch the work so far is
+  // handed over and the batch before it waited for, so at most two batches are held.
+  void queued(long triangles);
   RenderTexture* runEffects(Camera& cam, const Vec4& viewport, bool keepOutput);
   // Into the frame: `picture` (a finished effect output) or the scene buffer.
   void present(RenderTexture* picture);
