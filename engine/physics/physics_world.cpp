@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -334,7 +335,8 @@ void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
     const btTransform& bodyPose = cs->body->body->getWorldTransform();
     if (stamp == cs->ridingStamp && bodyPose == cs->ridingBodyPose) continue;
     const btTransform pose = colliderPose(*cs);
-    if (!(pose == cs->object->getWorldTransform())) {
+    // Moved at all (bit for bit; a stray difference in the padding only costs a re-box).
+    if (std::memcmp(&pose, &cs->object->getWorldTransform(), sizeof(btTransform)) != 0) {
       cs->object->setWorldTransform(pose);
       I.world.updateSingleAabb(cs->object.get());
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -138,7 +139,10 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     c.inertia = 0.5f * wc.mass() * c.r * c.r;
   }
   // The shares change only with the mounts or the mass.
-  if (local != b.sprungMounts || rb.mass() != b.sprungForMass || sprung.size() != n) {
+  const float mass = rb.mass();
+  if (local.size() != b.sprungMounts.size() || sprung.size() != n ||
+      std::memcmp(local.data(), b.sprungMounts.data(), n * sizeof(Vec3)) != 0 ||
+      std::memcmp(&mass, &b.sprungForMass, sizeof(float)) != 0) {
     sprungMasses(local, rb.mass(), b.sprung);
     b.sprungMounts = local;
     b.sprungForMass = rb.mass();
