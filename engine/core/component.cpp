@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type_version.h"
 
 namespace bp {
 
@@ -70,6 +71,7 @@ void Component::runDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   destroyPending_ = true;
+  componentTypeChanged(typeSlot());
   Engine& e = engine();
   if (awoken_) e.guarded(*this, "onDestroy", [&] { onDestroy(); });
   e.scheduler().forget(*this);

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_loader.h"
 #include "engine/core/template.h"
+#include "engine/core/type_version.h"
 
 namespace bp {
 
@@ -171,6 +172,7 @@ void Engine::destroy(SceneObject& object) {
 void Engine::destroy(Component& component) {
   if (component.destroyPending()) return;
   component.markDestroyPending();
+  componentTypeChanged(component.typeSlot());
   ++componentsVersion_;
   destroyComponents_.emplace_back(&component);
 }

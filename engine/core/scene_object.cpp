@@ -5,8 +5,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_slot.h"
+#include "engine/core/type_version.h"
 
 namespace bp {
+
+namespace {
+// Every type held here: what a search below an ancestor finds of them may now differ.
+void touchComponentTypes(const SceneObject& o) {
+  for (const auto& c : o.components()) componentTypeChanged(c->typeSlot());
+}
+}  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
@@ -38,6 +46,7 @@ void SceneObject::updateHierarchyActive(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   engine().componentsChanged();
+  touchComponentTypes(*this);
   // Index loops: a hook may add components or children. A hook may also show or hide this very
   // object (an awake that hides its own object): the inner call then did the rest of the subtree,
   // and going on here with the stale state would wake the children of a hidden object.
@@ -63,6 +72,7 @@ void SceneObject::parentChanged() {
 
 void SceneObject::notifyParentChanged() {
   // The whole moved subtree hears of it: whatever hangs below has a new chain of ancestors.
+  touchComponentTypes(*this);
   for (size_t i = 0; i < components_.size(); ++i)
     if (Component* c = components_[i].get(); !c->destroyPending()) c->onTransformParentChanged();
   for (Transform* c : transform_.children()) c->gameObject().notifyParentChanged();
@@ -76,6 +86,7 @@ void SceneObject::goLive() {
     stack.pop_back();
     o->live_ = true;
     o->activeInHierarchy_ = false;
+    touchComponentTypes(*o);
     for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
   }
   const Transform* p = transform_.parent();
@@ -89,6 +100,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
   componentHooks_ |= c->hooks();
   engine().componentsChanged();
   components_.push_back(std::move(c));
+  componentTypeChanged(ref.typeSlot());
   if (activeInHierarchy()) ref.activate();
   return ref;
 }
@@ -99,6 +111,7 @@ void SceneObject::markDestroyPending() {
 }
 
 void SceneObject::removeComponent(Component& c) {
+  const std::size_t slot = c.typeSlot();
   c.deactivate();
   c.runDestroy();
   components_.erase(std::remove_if(components_.begin(), components_.end(),
@@ -107,6 +120,7 @@ void SceneObject::removeComponent(Component& c) {
   componentHooks_ = 0;
   for (auto& p : components_) componentHooks_ |= p->hooks();
   engine().componentsChanged();
+  componentTypeChanged(slot);
 }
 
 void SceneObject::teardown() {
@@ -128,6 +142,7 @@ void SceneObject::teardown() {
     for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->runDestroy();
     o->activeInHierarchy_ = false;
     o->tornDown_ = true;
+    touchComponentTypes(*o);
   }
 }
 

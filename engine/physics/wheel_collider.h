@@ -66,7 +66,7 @@ struct WheelHit {
   Collider* collider = nullptr;
 };
 
-class WheelCollider : public Component {
+class WheelCollider final : public Component {
   BP_COMPONENT(WheelCollider)
  public:
   float steerAngle() const { return steerAngle_; }

@@ -258,22 +258,38 @@ TEST_F(Scenes, AChildMovedAwayFromItsDestroyedParentStillGoesThroughItsHooks) {
   EXPECT_TRUE(engine->enabledOfType<Probe>().empty());
 }
 
+// A component no other type derives from: a list of these kept between frames is found again only
+// when something about this very type moved.
+class Mark final : public Component {
+  BP_COMPONENT(Mark)
+ public:
+  std::string label;
+};
+
 // A list of the components below an object kept between frames follows every change that alters
-// what a fresh search finds: a component added or destroyed, a child hidden or shown, moved away
-// or back.
-TEST_F(Scenes, ComponentsKeptFromBelowAnObjectFollowEveryChangeOfItsTree) {
-  loadScene(*engine, R"({"objects": [{"name": "Car", "children": [
-      {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
-      {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]}, {"name": "Elsewhere"}]})");
-  step(*engine);
-  SceneObject& car = *engine->scene().find("Car");
-  SceneObject& a = *engine->scene().findByPath("Car/A");
-  SceneObject& b = *engine->scene().findByPath("Car/B");
-  SceneObject& elsewhere = *engine->scene().find("Elsewhere");
-  CachedInChildren<Probe> kept;
-  auto labels = [](const std::vector<Probe*>& found) {
+// what a fresh search finds: a component added or destroyed, a child or grandchild hidden or shown,
+// moved away or back, a subtree holding some moved in. Changes to other types and other objects
+// leave it as it is.
+template <class P>
+void keptListFollowsEveryChangeOfItsTree(Engine& engine) {
+  loadScene(engine, R"({"objects": [{"name": "Car", "children": [
+      {"name": "A"}, {"name": "B", "children": [{"name": "C"}]}]}, {"name": "Elsewhere"},
+      {"name": "Lamp"}]})");
+  Scene& scene = engine.scene();
+  SceneObject& car = *scene.find("Car");
+  SceneObject& a = *scene.findByPath("Car/A");
+  SceneObject& b = *scene.findByPath("Car/B");
+  SceneObject& c = *scene.findByPath("Car/B/C");
+  SceneObject& elsewhere = *scene.find("Elsewhere");
+  SceneObject& lamp = *scene.find("Lamp");
+  a.addComponent<P>().label = "a";
+  b.addComponent<P>().label = "b";
+  c.addComponent<P>().label = "c";
+  step(engine);
+  CachedInChildren<P> kept;
+  auto labels = [](const std::vector<P*>& found) {
     std::string s;
-    for (const Probe* p : found) s += p->label;
+    for (const P* p : found) s += p->label;
     return s;
   };
   struct Change {
@@ -282,24 +298,41 @@ TEST_F(Scenes, ComponentsKeptFromBelowAnObjectFollowEveryChangeOfItsTree) {
     const char* found;
   };
   const Change changes[] = {
-      {"nothing", [] {}, "ab"},
-      {"a probe added to the car", [&] { car.addComponent<Probe>().label = "c"; }, "cab"},
-      {"B hidden", [&] { b.setActive(false); }, "ca"},
-      {"B shown", [&] { b.setActive(true); }, "cab"},
-      {"A moved elsewhere", [&] { a.transform().setParent(&elsewhere.transform()); }, "cb"},
-      {"A moved back", [&] { a.transform().setParent(&car.transform()); }, "cba"},
-      {"the car's probe destroyed", [&] { engine->destroy(*car.getComponent<Probe>()); }, "ba"},
-      {"a frame later", [&] { step(*engine); }, "ba"},
-      {"B destroyed (gone at the end of the frame)", [&] { engine->destroy(b); }, "ba"},
+      {"nothing", [] {}, "abc"},
+      {"one added to the car", [&] { car.addComponent<P>().label = "d"; }, "dabc"},
+      {"B hidden, and C with it", [&] { b.setActive(false); }, "da"},
+      {"B shown", [&] { b.setActive(true); }, "dabc"},
+      {"C hidden", [&] { c.setActive(false); }, "dab"},
+      {"a lamp elsewhere shown and hidden", [&] { lamp.setActive(false); lamp.setActive(true); }, "dab"},
+      {"a component of another type added to A", [&] { a.addComponent<Looper>(); }, "dab"},
+      {"C shown", [&] { c.setActive(true); }, "dabc"},
+      {"A moved elsewhere", [&] { a.transform().setParent(&elsewhere.transform()); }, "dbc"},
+      {"C moved elsewhere", [&] { c.transform().setParent(&elsewhere.transform()); }, "db"},
+      {"elsewhere, holding A and C, moved under the car",
+       [&] { elsewhere.transform().setParent(&car.transform()); }, "dbac"},
+      {"elsewhere moved out again", [&] { elsewhere.transform().setParent(nullptr); }, "db"},
+      {"A moved back", [&] { a.transform().setParent(&car.transform()); }, "dba"},
+      {"the car's own destroyed", [&] { engine.destroy(*car.getComponent<P>()); }, "ba"},
+      {"a frame later", [&] { step(engine); }, "ba"},
+      {"B destroyed (gone at the end of the frame)", [&] { engine.destroy(b); }, "ba"},
       {"B gone", [] {}, "a"},
+      {"A's removed at once", [&] { a.removeComponent(*a.getComponent<P>()); }, ""},
   };
-  for (const Change& c : changes) {
-    c.apply();
-    EXPECT_EQ(labels(kept.of(car)), c.found) << c.what;
-    EXPECT_EQ(labels(car.getComponentsInChildren<Probe>()), c.found) << c.what;
-    step(*engine);
-    EXPECT_EQ(labels(kept.of(car)), labels(car.getComponentsInChildren<Probe>())) << c.what << ", after a frame";
+  for (const Change& ch : changes) {
+    ch.apply();
+    EXPECT_EQ(labels(kept.of(car)), ch.found) << ch.what;
+    EXPECT_EQ(labels(car.getComponentsInChildren<P>()), ch.found) << ch.what;
+    step(engine);
+    EXPECT_EQ(labels(kept.of(car)), labels(car.getComponentsInChildren<P>())) << ch.what << ", after a frame";
   }
+}
+
+TEST_F(Scenes, ComponentsKeptFromBelowAnObjectFollowEveryChangeOfItsTree) {
+  keptListFollowsEveryChangeOfItsTree<Probe>(*engine);
+}
+
+TEST_F(Scenes, ComponentsOfAFinalTypeKeptFromBelowAnObjectFollowEveryChangeOfItsTree) {
+  keptListFollowsEveryChangeOfItsTree<Mark>(*engine);
 }
 
 // A scene file read again is parsed again only if it changed; a changed file of the same size is
