@@ -112,7 +112,7 @@ struct Renderer::Impl {
   void drawRenderers(const std::vector<MeshRenderer*>& batch, const Mat4& viewProj, const Vec3& camPos,
                      const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
   // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
-  void drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g);
+  void drawInstanced(const std::vector<MeshRenderer*>& batch, GlMesh& g);
   RenderTexture* runEffects(Camera& cam, const Vec4& viewport, bool keepOutput);
   // Into the frame: `picture` (a finished effect output) or the scene buffer.
   void present(RenderTexture* picture);
