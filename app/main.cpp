@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/runner.h"
@@ -28,6 +32,12 @@ std::string firstScene(bp::Engine& engine, const bp::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Blocks of 1 MB and more (decoded pictures and their mip levels, the GL driver's buffers) come
+  // from the system and go straight back: glibc's sliding threshold would rise to the largest
+  // block freed so far, and later blocks up to that size would stay behind in the heap when freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   std::string error;
   auto parsed = bp::parseOptions(argc, argv, error);
   if (!parsed) {

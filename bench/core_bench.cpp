@@ -2,6 +2,7 @@
 // every frame; items_per_second shows whether the cost per object stays flat as the count grows.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_manager.h"
 #include "fuzz/fuzz_engine.h"

@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
@@ -16,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.name = "Fuzz";
   t.file = "templates/Fuzz.json";
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!bp::parseSceneJson(text, t.file, t.root)) return 0;
+  auto root = std::make_shared<nlohmann::json>();
+  if (!bp::parseSceneJson(text, t.file, *root)) return 0;
+  t.root = std::move(root);
   std::string error;
   bp::Vec3 at(1, 0, 2);
   bp::Quat turn(1, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "engine/core/binding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 

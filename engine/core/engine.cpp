@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/scene_loader.h"
 #include "engine/core/template.h"
@@ -62,8 +63,10 @@ void Engine::trackEnabled(Component& c, bool enabled) {
   if (enabled) {
     list.push_back(&c);
   } else {
-    auto it = std::find(list.begin(), list.end(), &c);
-    if (it != list.end()) list.erase(it);
+    // From the back: what is switched off is most often what was switched on last (a flashing
+    // light), and each component is listed once.
+    auto it = std::find(list.rbegin(), list.rend(), &c);
+    if (it != list.rend()) list.erase(std::next(it).base());
   }
 }
 

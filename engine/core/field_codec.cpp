@@ -1,8 +1,14 @@
 #include "engine/core/field_codec.h"
 
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/value_limits.h"
 
 #include <optional>
 #include <unordered_map>
@@ -45,6 +51,79 @@ Component* componentOf(SceneObject& o, bool (*matches)(Component*)) {
   for (auto& c : o.components())
     if (matches(c.get())) return c.get();
   return nullptr;
+}
+
+size_t readEnumIndex(const nlohmann::json& j, const std::string_view* names, size_t count, LoadContext& ctx) {
+  if (j.is_string()) {
+    const auto s = j.get<std::string>();
+    for (size_t i = 0; i < count; ++i)
+      if (names[i] == s) return i;
+    std::string known;
+    for (size_t i = 0; i < count; ++i) known += (known.empty() ? "" : ", ") + std::string(names[i]);
+    ctx.fail("unknown value '" + s + "' (one of: " + known + ")");
+  }
+  const double v = readNumber(j, ctx);
+  if (v != std::floor(v) || v < 0 || v >= static_cast<double>(count)) ctx.fail("enum value out of range: " + j.dump());
+  return static_cast<size_t>(v);
+}
+
+std::optional<std::string> readNameOrNull(const nlohmann::json& j, const char* what, LoadContext& ctx) {
+  if (j.is_null()) return std::nullopt;
+  if (!j.is_string()) ctx.fail(std::string("expected ") + what + ", got " + jsonTypeName(j));
+  return j.get<std::string>();
+}
+
+size_t readListSize(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_array()) ctx.fail(std::string("expected a list, got ") + jsonTypeName(j));
+  return j.size();
+}
+
+const nlohmann::json& listEntry(const nlohmann::json& j, size_t i) { return j[i]; }
+
+void FieldCodec<bool>::read(const nlohmann::json& j, bool& out, LoadContext& ctx) {
+  if (j.is_boolean()) out = j.get<bool>();
+  else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) out = j.get<long long>() == 1;
+  else ctx.fail(std::string("expected true or false, got ") + jsonTypeName(j));
+}
+
+void FieldCodec<int>::read(const nlohmann::json& j, int& out, LoadContext& ctx) {
+  const double v = readNumber(j, ctx);
+  if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    ctx.fail("expected a 32-bit whole number, got " + j.dump());
+  out = static_cast<int>(v);
+}
+
+void FieldCodec<float>::read(const nlohmann::json& j, float& out, LoadContext& ctx) {
+  out = boundedFloat(readNumber(j, ctx), j, ctx);
+}
+
+void FieldCodec<double>::read(const nlohmann::json& j, double& out, LoadContext& ctx) {
+  out = readNumber(j, ctx);
+  boundedFloat(out, j, ctx);
+}
+
+void FieldCodec<std::string>::read(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
+  if (!j.is_string()) ctx.fail(std::string("expected a string, got ") + jsonTypeName(j));
+  out = j.get<std::string>();
+}
+
+namespace {
+template <int N>
+void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx) {
+  if (!j.is_array() || static_cast<int>(j.size()) != N)
+    ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+  for (size_t i = 0; i < j.size(); ++i) out[i] = boundedFloat(readNumber(j[i], ctx), j[i], ctx);
+}
+}  // namespace
+
+void FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext& ctx) { readFloats<2>(j, &out.x, ctx); }
+void FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext& ctx) { readFloats<3>(j, &out.x, ctx); }
+void FieldCodec<Vec4>::read(const nlohmann::json& j, Vec4& out, LoadContext& ctx) { readFloats<4>(j, &out.x, ctx); }
+
+void FieldCodec<Quat>::read(const nlohmann::json& j, Quat& out, LoadContext& ctx) {
+  Vec3 e{};
+  readFloats<3>(j, &e.x, ctx);
+  out = eulerToQuat(e);
 }
 
 namespace {

@@ -5,20 +5,21 @@
 // references (a path of names), asset references (an asset name), and vectors of all of these.
 
 #include <array>
-#include <cmath>
-#include <limits>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the declaration: this header is in nearly every file through the type registry, and the
+// readers that look inside a value live in field_codec.cpp.
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/assets.h"
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
-#include "engine/core/value_limits.h"
 
 namespace bp {
 
@@ -38,6 +39,13 @@ double readNumber(const nlohmann::json& j, LoadContext& ctx);
 void readObjectRef(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx);
 // The component of a type on an object, for component references; nullptr when absent.
 Component* componentOf(SceneObject& o, bool (*matches)(Component*));
+// The index of the enum value named by `j` (a name out of `names`, or its number).
+size_t readEnumIndex(const nlohmann::json& j, const std::string_view* names, size_t count, LoadContext& ctx);
+// The string in `j`, nothing for null; anything else fails the load as not being `what`.
+std::optional<std::string> readNameOrNull(const nlohmann::json& j, const char* what, LoadContext& ctx);
+// The entries of the list `j`; anything else fails the load.
+size_t readListSize(const nlohmann::json& j, LoadContext& ctx);
+const nlohmann::json& listEntry(const nlohmann::json& j, size_t i);
 
 template <class T, class = void>
 struct FieldCodec {
@@ -46,94 +54,48 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<bool> {
-  static void read(const nlohmann::json& j, bool& out, LoadContext& ctx) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) out = j.get<long long>() == 1;
-    else ctx.fail(std::string("expected true or false, got ") + jsonTypeName(j));
-  }
+  static void read(const nlohmann::json& j, bool& out, LoadContext& ctx);
 };
-
 template <>
 struct FieldCodec<int> {
-  static void read(const nlohmann::json& j, int& out, LoadContext& ctx) {
-    const double v = readNumber(j, ctx);
-    if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-      ctx.fail("expected a 32-bit whole number, got " + j.dump());
-    out = static_cast<int>(v);
-  }
+  static void read(const nlohmann::json& j, int& out, LoadContext& ctx);
 };
-
 template <>
 struct FieldCodec<float> {
-  static void read(const nlohmann::json& j, float& out, LoadContext& ctx) {
-    out = boundedFloat(readNumber(j, ctx), j, ctx);
-  }
+  static void read(const nlohmann::json& j, float& out, LoadContext& ctx);
 };
-
 template <>
 struct FieldCodec<double> {
-  static void read(const nlohmann::json& j, double& out, LoadContext& ctx) {
-    out = readNumber(j, ctx);
-    boundedFloat(out, j, ctx);
-  }
+  static void read(const nlohmann::json& j, double& out, LoadContext& ctx);
 };
-
 template <>
 struct FieldCodec<std::string> {
-  static void read(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
-    if (!j.is_string()) ctx.fail(std::string("expected a string, got ") + jsonTypeName(j));
-    out = j.get<std::string>();
-  }
+  static void read(const nlohmann::json& j, std::string& out, LoadContext& ctx);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(const nlohmann::json& j, E& out, LoadContext& ctx) {
     const auto& names = EnumNames<E>::names;
-    if (j.is_string()) {
-      const auto s = j.get<std::string>();
-      for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == s) {
-          out = static_cast<E>(i);
-          return;
-        }
-      std::string known;
-      for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
-      ctx.fail("unknown value '" + s + "' (one of: " + known + ")");
-    }
-    const double v = readNumber(j, ctx);
-    if (v != std::floor(v) || v < 0 || v >= static_cast<double>(names.size()))
-      ctx.fail("enum value out of range: " + j.dump());
-    out = static_cast<E>(static_cast<int>(v));
+    out = static_cast<E>(static_cast<int>(readEnumIndex(j, names.data(), names.size(), ctx)));
   }
 };
-
-template <int N>
-inline void readFloats(const nlohmann::json& j, float* out, LoadContext& ctx, int minCount = N) {
-  if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
-    ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
-  for (size_t i = 0; i < j.size(); ++i) out[i] = boundedFloat(readNumber(j[i], ctx), j[i], ctx);
-}
 
 template <>
 struct FieldCodec<Vec2> {
-  static void read(const nlohmann::json& j, Vec2& out, LoadContext& ctx) { readFloats<2>(j, &out.x, ctx); }
+  static void read(const nlohmann::json& j, Vec2& out, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Vec3> {
-  static void read(const nlohmann::json& j, Vec3& out, LoadContext& ctx) { readFloats<3>(j, &out.x, ctx); }
+  static void read(const nlohmann::json& j, Vec3& out, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Vec4> {
-  static void read(const nlohmann::json& j, Vec4& out, LoadContext& ctx) { readFloats<4>(j, &out.x, ctx); }
+  static void read(const nlohmann::json& j, Vec4& out, LoadContext& ctx);
 };
 template <>
 struct FieldCodec<Quat> {
-  static void read(const nlohmann::json& j, Quat& out, LoadContext& ctx) {
-    Vec3 e{};
-    readFloats<3>(j, &e.x, ctx);
-    out = eulerToQuat(e);
-  }
+  static void read(const nlohmann::json& j, Quat& out, LoadContext& ctx);
 };
 // A colour from "#RRGGBB(AA)" or [r, g, b(, a)]; false for anything else (also used by asset files).
 bool parseColor(const nlohmann::json& j, Color& out);
@@ -155,10 +117,10 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
     out = nullptr;
-    if (j.is_null()) return;
-    if (!j.is_string()) ctx.fail(std::string("expected an object path, got ") + jsonTypeName(j));
+    std::optional<std::string> path = readNameOrNull(j, "an object path", ctx);
+    if (!path) return;
     Ref<T>* slot = &out;
-    ctx.deferRef(j.get<std::string>(), [slot](SceneObject* o) -> std::string {
+    ctx.deferRef(std::move(*path), [slot](SceneObject* o) -> std::string {
       Component* c = componentOf(*o, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
       if (!c) return "that object has no " + std::string(T::kTypeName);
       *slot = static_cast<T*>(c);
@@ -171,9 +133,9 @@ template <class T>
 struct FieldCodec<AssetRef<T>> {
   static void read(const nlohmann::json& j, AssetRef<T>& out, LoadContext& ctx) {
     out = {};
-    if (j.is_null()) return;
-    if (!j.is_string()) ctx.fail(std::string("expected an asset name, got ") + jsonTypeName(j));
-    out.name = j.get<std::string>();
+    std::optional<std::string> name = readNameOrNull(j, "an asset name", ctx);
+    if (!name) return;
+    out.name = std::move(*name);
     std::string err;
     out.ptr = ctx.assets().template load<T>(out.name, &err);
     if (!out.ptr) ctx.fail(err);
@@ -183,14 +145,14 @@ struct FieldCodec<AssetRef<T>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail(std::string("expected a list, got ") + jsonTypeName(j));
+    const size_t n = readListSize(j, ctx);
     // Sized once, so the slots that deferred references point to stay put.
     out.clear();
-    out.resize(j.size());
+    out.resize(n);
     const std::string field = ctx.field;
-    for (size_t i = 0; i < j.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
       ctx.field = field + "[" + std::to_string(i) + "]";
-      FieldCodec<T>::read(j[i], out[i], ctx);
+      FieldCodec<T>::read(listEntry(j, i), out[i], ctx);
     }
     ctx.field = field;
   }

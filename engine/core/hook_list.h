@@ -51,10 +51,12 @@ class HookList {
   // would be by a walk over the objects.
   template <class F>
   void forEach(F&& f) {
+    // Large scenes do not fit the cache: ask for a component and its object a few calls early.
+    // An object's flags and transform span its first few cache lines. A short list stays cached
+    // and would only pay for the asking.
+    const bool ahead = entries_.size() >= kPrefetchFrom;
     for (size_t i = 0; i < entries_.size();) {
-      // Large scenes do not fit the cache: ask for a component and its object a few calls early.
-      // An object's flags and transform span its first few cache lines.
-      if (i + kAhead < entries_.size()) {
+      if (ahead && i + kAhead < entries_.size()) {
         const Entry& a = entries_[i + kAhead];
         __builtin_prefetch(a.c);
         for (int line = 1; line <= 5; ++line) __builtin_prefetch(static_cast<const char*>(a.object) + 64 * line);
@@ -77,6 +79,7 @@ class HookList {
 
  private:
   static constexpr size_t kAhead = 8;
+  static constexpr size_t kPrefetchFrom = 256;
   struct Entry {
     Key key;
     Component* c;

@@ -6,29 +6,50 @@
 namespace bp {
 
 Quat eulerToQuat(const Vec3& d) {
+  // Ry * Rx * Rz. A turn of 0 about an axis is the identity, and a product with it changes no
+  // number (at most the sign of a zero), so it is left out: most turns are about one axis.
   const Vec3 r = glm::radians(d);
-  const Quat qx = glm::angleAxis(r.x, kRight);
-  const Quat qy = glm::angleAxis(r.y, kUp);
-  const Quat qz = glm::angleAxis(r.z, kForward);
-  return qy * qx * qz;
+  Quat q(1, 0, 0, 0);
+  bool any = false;
+  auto then = [&](float radians, const Vec3& axis) {
+    if (radians == 0) return;
+    const Quat t = glm::angleAxis(radians, axis);
+    q = any ? q * t : t;
+    any = true;
+  };
+  then(r.y, kUp);
+  then(r.x, kRight);
+  then(r.z, kForward);
+  return q;
 }
 
+namespace {
+// R = Ry * Rx * Rz; GLM matrices are column-major, m[col][row]. Whether the pitch is straight up
+// or down, where heading and roll are one degree of freedom (kept in heading).
+bool gimbalLocked(const glm::mat3& m, float& sx) {
+  sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  return !(std::abs(sx) < 0.99999f);
+}
+float heading(const glm::mat3& m, bool locked) {
+  return locked ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+}
+}  // namespace
+
 Vec3 quatToEuler(const Quat& q) {
-  // R = Ry * Rx * Rz; GLM matrices are column-major, m[col][row].
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Looking straight up or down: heading and roll are one degree of freedom; keep it in heading.
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0;
-  }
+  float sx;
+  const bool locked = gimbalLocked(m, sx);
+  const float x = std::asin(sx);
+  const float y = heading(m, locked);
+  const float z = locked ? 0 : std::atan2(m[0][1], m[1][1]);
   Vec3 deg = glm::degrees(Vec3(x, y, z));
   return {wrapAngle360(deg.x), wrapAngle360(deg.y), wrapAngle360(deg.z)};
+}
+
+float quatHeading(const Quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  float sx;
+  return wrapAngle360(glm::degrees(heading(m, gimbalLocked(m, sx))));
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {

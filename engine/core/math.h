@@ -40,6 +40,8 @@ inline constexpr Vec3 kRight{1, 0, 0};
 Quat eulerToQuat(const Vec3& degrees);
 // Euler angles in degrees, each in [0, 360), that eulerToQuat turns back into `q`.
 Vec3 quatToEuler(const Quat& q);
+// quatToEuler(q).y alone, the same number for less work.
+float quatHeading(const Quat& q);
 // Rotation that turns +Z to `forward` with +Y as close to `up` as possible.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 // Rotation of `degrees` about `axis` (any length but zero).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/scene_caps.h"
@@ -132,7 +134,7 @@ struct Builder {
       ctx.file = t->file;
       ctx.objectPath = "";
       // `t` stays alive in the asset cache, so its description is read in place, not copied.
-      SceneObject& root = buildPlain(t->root, parent, depth, /*templateRoot=*/true);
+      SceneObject& root = buildPlain(*t->root, parent, depth, /*templateRoot=*/true);
       ctx.file = outerFile;
       ctx.scope = outerScope;
       obj = &root;
@@ -293,7 +295,7 @@ SceneObject* instantiateTemplate(Scene& scene, const Template& t, SceneObject* p
   Builder b{ctx, {}, {}};
   SceneObject* root = nullptr;
   try {
-    root = &b.buildPlain(t.root, parent, 0, true);
+    root = &b.buildPlain(*t.root, parent, 0, true);
     if (parent) b.created.push_back(root);  // buildPlain records only roots for clean-up
     root->setName(root->name() + "(Clone)");
     if (position) root->transform().setPosition(*position);

@@ -1,5 +1,7 @@
 #include "engine/core/template.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/assets.h"
 #include "engine/core/scene_loader.h"
 
@@ -14,12 +16,14 @@ void registerTemplateLoader(Assets& assets) {
     auto t = std::make_shared<Template>();
     t->name = name;
     t->file = a.resolve(rel)->string();
-    auto r = parseSceneJson(*text, t->file, t->root);
+    auto root = std::make_shared<nlohmann::json>();
+    auto r = parseSceneJson(*text, t->file, *root);
     if (!r) {
       error = r.error;
       return nullptr;
     }
-    if (!t->root.is_object()) {
+    t->root = std::move(root);
+    if (!t->root->is_object()) {
       error = t->file + ": a template must hold one object";
       return nullptr;
     }

@@ -2,9 +2,10 @@
 // A template (prefab): a stored object tree, assets/templates/NAME.json, copied into scenes by the
 // loader ("template": "NAME") and at run time (Engine::instantiate).
 
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace bp {
 
@@ -13,7 +14,7 @@ class Assets;
 struct Template {
   std::string name;  // "Car0", or "props/Cone" for templates/props/Cone.json
   std::string file;
-  nlohmann::json root;  // one object description
+  std::shared_ptr<const nlohmann::json> root;  // one object description, never null once loaded
 };
 
 // Registers the loader that reads templates/NAME.json (size and depth capped like scenes).

@@ -198,8 +198,15 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
-  setPosition(p);
-  setRotation(q);
+  // As setPosition then setRotation (the parent's pose does not depend on this one), marked once.
+  if (parent_) {
+    localPosition_ = parent_->inverseTransformPoint(p);
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  markDirty();
 }
 
 void Transform::translate(const Vec3& delta, Space space) {

@@ -64,6 +64,19 @@ struct ColliderSlot {
   PoseInAncestor onBody;  // where a riding trigger sits on its body's object
 };
 
+// The leaves of the broadphase's static tree around a region, gathered once for the casts made
+// near the same place frame after frame (a vehicle's wheels and sensors, its camera's sweep). The
+// tree is as it was while its root, leaf count and optimisation path stay and no optimisation is
+// pending: Bullet changes none of its nodes otherwise (a leaf that moves or goes takes the count
+// down, one that comes in starts an optimisation that moves the path on).
+struct StaticLeaves {
+  const btDbvtNode* root = nullptr;
+  int count = -1;
+  unsigned path = 0;
+  btDbvtVolume region;
+  std::vector<const btDbvtNode*> near;  // in the order a ray walk visits them
+};
+
 struct BodySlot {
   Rigidbody* rb = nullptr;
   std::unique_ptr<btRigidBody> body;
@@ -71,6 +84,7 @@ struct BodySlot {
   std::vector<ColliderSlot*> children;  // compound child i is children[i]
   std::vector<WheelCollider*> wheels;
   std::vector<PoseInAncestor> mounts;  // where wheels[i] sits on the body's object
+  StaticLeaves nearWheels;             // what the wheels' rays may meet
   // The wheels' shares of the mass, and the mounts (about the centre of mass) and mass they are for.
   std::vector<float> sprung;
   std::vector<Vec3> sprungMounts;
@@ -94,6 +108,8 @@ struct BodySlot {
   bool dynamic() const { return !rb->isKinematic(); }
   Vec3 objectPosition() const;
   Quat objectRotation() const;
+  // Both at once (the rotation read out of Bullet's matrix once).
+  void objectPose(Vec3& position, Quat& rotation) const;
 };
 
 struct TriggerPair {
@@ -142,7 +158,7 @@ struct RayQuery {
 
 // The batched casts' lists, kept between calls.
 struct RayScratch {
-  std::vector<const btDbvtNode*> leaves, stack;
+  std::vector<const btDbvtNode*> leaves, stack, found;
   std::vector<RayQuery> queries;
   std::vector<size_t> asked;  // linecasts: the segment each query answers
 };
@@ -172,8 +188,18 @@ class StepWorld : public btDiscreteDynamicsWorld {
 };
 }  // namespace physics_detail
 
+// Bullet's pools of contact manifolds and collision algorithms, 4,096 each by default, are written
+// through (a free list) when made: 4.4 MB resident for levels that touch a few dozen pairs. Past
+// the pool Bullet takes each from the heap, so a larger world still works.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{collisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -200,6 +226,7 @@ struct PhysicsWorld::Impl {
   physics_detail::EventScratch eventScratch;
   physics_detail::WheelScratch wheelScratch;
   physics_detail::RayScratch rayScratch;
+  physics_detail::StaticLeaves nearLinecasts, nearSweep;
 };
 
 namespace physics_detail {
@@ -226,30 +253,29 @@ bool castSolidRay(PhysicsWorld::Impl& impl, const Vec3& from, const Vec3& to,
                   std::span<const btCollisionObject* const> skip, RaycastHit& hit);
 // The same cast for each of several segments close together (a vehicle's wheels or sensors), with
 // one broadphase walk for them all; each answer is the one castSolidRay gives.
-void castSolidRays(PhysicsWorld::Impl& impl, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip);
+// `near` keeps the static leaves around the place between calls.
+void castSolidRays(PhysicsWorld::Impl& impl, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip,
+                   StaticLeaves& near);
 
 // The leaves of both broadphase trees whose box meets `around` and that `keep(proxy)` accepts, in
-// the order a ray walk visits them (depth first, second child first).
+// the order a ray walk visits them (depth first, second child first); the static tree's through
+// `near` while that stays good for `around`.
+void leavesOf(const btDbvt& tree, const btDbvtVolume& around, std::vector<const btDbvtNode*>& stack,
+              std::vector<const btDbvtNode*>& out);
+const std::vector<const btDbvtNode*>& staticLeavesNear(PhysicsWorld::Impl& impl, const btDbvtVolume& around,
+                                                       StaticLeaves& near);
+
 template <class Keep>
-void leavesNear(PhysicsWorld::Impl& impl, const btDbvtVolume& around, Keep keep, std::vector<const btDbvtNode*>& out) {
-  std::vector<const btDbvtNode*>& stack = impl.rayScratch.stack;
+void leavesNear(PhysicsWorld::Impl& impl, const btDbvtVolume& around, Keep keep, StaticLeaves& near,
+                std::vector<const btDbvtNode*>& out) {
+  std::vector<const btDbvtNode*>& found = impl.rayScratch.found;
+  found.clear();
+  leavesOf(impl.broadphase.m_sets[0], around, impl.rayScratch.stack, found);
   out.clear();
-  for (const btDbvt& tree : impl.broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      if (!Intersect(node->volume, around)) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else if (keep(static_cast<btBroadphaseProxy*>(node->data))) {
-        out.push_back(node);
-      }
-    }
-  }
+  for (const btDbvtNode* leaf : found)
+    if (keep(static_cast<btBroadphaseProxy*>(leaf->data))) out.push_back(leaf);
+  for (const btDbvtNode* leaf : staticLeavesNear(impl, around, near))
+    if (Intersect(leaf->volume, around) && keep(static_cast<btBroadphaseProxy*>(leaf->data))) out.push_back(leaf);
 }
 
 // A sphere swept against the colliders sphereCastStatic meets (sphere_sweep.cpp): the first touch.

@@ -1,5 +1,7 @@
 #include "engine/physics/local_pose.h"
 
+#include <cstring>
+
 #include "engine/core/transform.h"
 
 namespace bp {
@@ -23,8 +25,10 @@ bool PoseInAncestor::get(const Transform& t, const Transform& top, Vec3& positio
   const Transform* at = &t;
   for (size_t i = 0; same && i < links_.size(); ++i, at = at->parent()) {
     const Link& l = links_[i];
-    same = at == l.transform && at->localPosition() == l.position && at->localRotation() == l.rotation &&
-           at->localScale() == l.scale;
+    // Bit for bit: a cache must not take -0 for 0.
+    same = at == l.transform && std::memcmp(&at->localPosition(), &l.position, sizeof(Vec3)) == 0 &&
+           std::memcmp(&at->localRotation(), &l.rotation, sizeof(Quat)) == 0 &&
+           std::memcmp(&at->localScale(), &l.scale, sizeof(Vec3)) == 0;
   }
   if (!same || at != (found_ ? &top : nullptr)) {
     top_ = &top;

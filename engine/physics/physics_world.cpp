@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -17,11 +18,19 @@ using namespace physics_detail;
 namespace physics_detail {
 
 Vec3 BodySlot::objectPosition() const {
-  const btTransform& t = body->getWorldTransform();
-  return toVec(t.getOrigin()) - toQuat(t.getRotation()) * com;
+  Vec3 p;
+  Quat r;
+  objectPose(p, r);
+  return p;
 }
 
 Quat BodySlot::objectRotation() const { return toQuat(body->getWorldTransform().getRotation()); }
+
+void BodySlot::objectPose(Vec3& position, Quat& rotation) const {
+  const btTransform& t = body->getWorldTransform();
+  rotation = toQuat(t.getRotation());
+  position = toVec(t.getOrigin()) - rotation * com;
+}
 
 ColliderSlot* colliderOf(const btCollisionObject* o, int childIndex) {
   if (!o) return nullptr;
@@ -46,8 +55,10 @@ btTransform colliderPose(ColliderSlot& cs) {
   if (cs.body && cs.body->hasPose && cs.onBody.get(cs.collider->transform(), cs.body->rb->transform(), relP, relR)) {
     // Its place on the body, from the local poses between them.
     relP = cs.body->rb->transform().lossyScale() * relP + relR * scaledCenter(*cs.collider, cs.builtScale);
-    const Quat br = cs.body->objectRotation();
-    return toBt(cs.body->objectPosition() + br * relP, br * relR);
+    Vec3 bp;
+    Quat br;
+    cs.body->objectPose(bp, br);
+    return toBt(bp + br * relP, br * relR);
   }
   const Transform& ct = cs.collider->transform();
   Quat r = ct.rotation();
@@ -120,8 +131,7 @@ void rebuildBody(Impl& I, BodySlot& b) {
   Vec3 objPos = t.position();
   Quat objRot = t.rotation();
   if (b.hasPose && t.changeStamp() == b.seenStamp) {
-    objPos = b.objectPosition();
-    objRot = b.objectRotation();
+    b.objectPose(objPos, objRot);
   }
   if (b.inWorld) I.world.removeRigidBody(&body);
   b.inWorld = false;
@@ -283,7 +293,7 @@ void resolve(Impl& I) {
 // Game code moved transforms: static and kinematic things follow, dynamic bodies teleport. The
 // solid casts never meet triggers, so they leave the triggers riding on bodies for the next step.
 void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
-  resolve(I);
+  if (I.structureDirty) resolve(I);
   bool staticMoved = false;
   for (auto& up : I.bodies) {
     BodySlot& b = *up;
@@ -325,7 +335,8 @@ void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
     const btTransform& bodyPose = cs->body->body->getWorldTransform();
     if (stamp == cs->ridingStamp && bodyPose == cs->ridingBodyPose) continue;
     const btTransform pose = colliderPose(*cs);
-    if (!(pose == cs->object->getWorldTransform())) {
+    // Moved at all (bit for bit; a stray difference in the padding only costs a re-box).
+    if (std::memcmp(&pose, &cs->object->getWorldTransform(), sizeof(btTransform)) != 0) {
       cs->object->setWorldTransform(pose);
       I.world.updateSingleAabb(cs->object.get());
     }
@@ -613,7 +624,7 @@ int PhysicsWorld::linecasts(std::span<const LineSegment> segments, std::span<Ray
     q.to = s.to;
     asked.push_back(i);
   }
-  castSolidRays(I, queries, skipping);
+  castSolidRays(I, queries, skipping, I.nearLinecasts);
   int found = 0;
   for (size_t q = 0; q < queries.size(); ++q) {
     if (!queries[q].met) continue;

@@ -2,11 +2,23 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_world.h"
 
 namespace bp {
+
+void FieldCodec<std::optional<Vec3>>::read(const nlohmann::json& j, std::optional<Vec3>& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  Vec3 v{};
+  FieldCodec<Vec3>::read(j, v, ctx);
+  out = v;
+}
 
 using physics_detail::numberText;
 using physics_detail::toBt;

@@ -54,15 +54,7 @@ inline constexpr int FreezeAll = 126;
 // An optional vector field: absent in the scene file means "not set".
 template <>
 struct FieldCodec<std::optional<Vec3>> {
-  static void read(const nlohmann::json& j, std::optional<Vec3>& out, LoadContext& ctx) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    Vec3 v{};
-    FieldCodec<Vec3>::read(j, v, ctx);
-    out = v;
-  }
+  static void read(const nlohmann::json& j, std::optional<Vec3>& out, LoadContext& ctx);
 };
 
 class Rigidbody : public Component {

@@ -3,6 +3,7 @@
 // Bullet's GJK cast against a box cost more than the whole step for a car's four wheels, and on a
 // long thin slab (a pavement) it could miss the top face or report it facing down.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -159,6 +160,10 @@ bool report(const SolidRay& ray, const Vec3& from, RaycastHit& hit) {
 // rounding of the slab test.
 constexpr btScalar kBatchMargin = 0.01f;
 
+// How far (m) around a batch's region its static leaves are gathered: casts that stay this close
+// to where they were (a vehicle moving a few metres) use them again.
+constexpr btScalar kNearReach = 2.0f;
+
 }  // namespace
 
 bool boxesOnly(const btCollisionShape& shape) {
@@ -184,7 +189,49 @@ bool castSolidRay(Impl& I, const Vec3& from, const Vec3& to, std::span<const btC
   return report(ray, from, hit);
 }
 
-void castSolidRays(Impl& I, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip) {
+void leavesOf(const btDbvt& tree, const btDbvtVolume& around, std::vector<const btDbvtNode*>& stack,
+              std::vector<const btDbvtNode*>& out) {
+  if (!tree.m_root) return;
+  stack.clear();
+  stack.push_back(tree.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, around)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      out.push_back(node);
+    }
+  }
+}
+
+const std::vector<const btDbvtNode*>& staticLeavesNear(Impl& I, const btDbvtVolume& around, StaticLeaves& near) {
+  const btDbvt& tree = I.broadphase.m_sets[1];
+  if (I.broadphase.m_fixedleft != 0) {
+    // An optimisation of the static tree is under way: walk it as it is now.
+    near.count = -1;
+    near.near.clear();
+    leavesOf(tree, around, I.rayScratch.stack, near.near);
+    return near.near;
+  }
+  if (near.root != tree.m_root || near.count != tree.m_leaves || near.path != tree.m_opath ||
+      !near.region.Contain(around)) {
+    // Gathered for a region around this one, so that the next casts nearby find it still good.
+    const btVector3 reach(kNearReach, kNearReach, kNearReach);
+    near.region = btDbvtVolume::FromMM(around.Mins() - reach, around.Maxs() + reach);
+    near.near.clear();
+    leavesOf(tree, near.region, I.rayScratch.stack, near.near);
+    near.root = tree.m_root;
+    near.count = tree.m_leaves;
+    near.path = tree.m_opath;
+  }
+  return near.near;
+}
+
+void castSolidRays(Impl& I, std::span<RayQuery> rays, std::span<const btCollisionObject* const> skip,
+                   StaticLeaves& near) {
   if (rays.empty()) return;
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
   btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
@@ -200,15 +247,25 @@ void castSolidRays(Impl& I, std::span<RayQuery> rays, std::span<const btCollisio
   // The leaves near the segments that a ray may hit (not triggers, not `skip`).
   const SolidRay filter(toBt(rays.front().from), toBt(rays.front().to), skip);
   std::vector<const btDbvtNode*>& leaves = I.rayScratch.leaves;
-  leavesNear(I, around, [&](btBroadphaseProxy* p) { return filter.needsCollision(p); }, leaves);
+  leavesNear(I, around, [&](btBroadphaseProxy* p) { return filter.needsCollision(p); }, near, leaves);
 
   // Each ray meets the leaves its own walk would reach: the walk enters a node only when the ray
   // enters its box, and a parent's box holds its children's, so the leaf's own test decides.
+  // A leaf whose box keeps kBatchMargin away from a segment's own box is one its ray cannot enter
+  // (nor hit the shape inside): passed over before the ray is set up at all.
   for (RayQuery& q : rays) {
     q.hit = RaycastHit{};
+    q.met = false;
+    btVector3 segLo = toBt(q.from), segHi = segLo;
+    segLo.setMin(toBt(q.to));
+    segHi.setMax(toBt(q.to));
+    const btDbvtVolume segment = btDbvtVolume::FromMM(segLo - margin, segHi + margin);
+    const auto near = [&](const btDbvtNode* leaf) { return Intersect(leaf->volume, segment); };
+    if (std::none_of(leaves.begin(), leaves.end(), near)) continue;
     SolidRay ray(toBt(q.from), toBt(q.to), skip);
     RayWalk walk(ray);
     for (const btDbvtNode* leaf : leaves) {
+      if (!near(leaf)) continue;
       const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
       btScalar tmin = 1;
       if (btRayAabb2(ray.m_rayFromWorld, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0,

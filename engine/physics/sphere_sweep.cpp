@@ -185,7 +185,7 @@ bool sweepSphereStatic(Impl& I, const Vec3& from, const Vec3& to, float radius, 
       btDbvtVolume::FromMM(lo - btVector3(grow, grow, grow), hi + btVector3(grow, grow, grow));
   StaticSweep sweep(a, b);
   std::vector<const btDbvtNode*>& leaves = I.rayScratch.leaves;
-  leavesNear(I, around, [&](btBroadphaseProxy* p) { return sweep.needsCollision(p); }, leaves);
+  leavesNear(I, around, [&](btBroadphaseProxy* p) { return sweep.needsCollision(p); }, I.nearSweep, leaves);
   btSphereShape sphere(radius);
   btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
   start.setOrigin(a);

@@ -31,6 +31,7 @@
 // 1e7 N·m, so 3.4028235e38 (a "locked" brake) never produces an infinity.
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
@@ -135,6 +136,8 @@ class WheelCollider : public Component {
     Vec3 wheelCenter{0};  // world
     Quat wheelRotation{1, 0, 0, 0};  // world, steered, not spun
     bool posed = false;
+    float steerTurnFor = NAN;  // the steer angle steerTurn is for
+    Quat steerTurn{1, 0, 0, 0};
   };
   State& state() { return state_; }
   const State& state() const { return state_; }

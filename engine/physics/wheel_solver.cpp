@@ -2,6 +2,9 @@
 // wheel_collider.h). Runs before the Bullet step, as a change of the body's velocities.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -84,8 +87,9 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
   const Rigidbody& rb = *b.rb;
   const Transform& bodyT = rb.transform();
   const Quat invObj = glm::inverse(bodyT.rotation());
-  const Quat bodyRot = b.objectRotation();
-  const Vec3 bodyPos = b.objectPosition();
+  Vec3 bodyPos;
+  Quat bodyRot;
+  b.objectPose(bodyPos, bodyRot);
   const Vec3 com = toVec(body.getCenterOfMassPosition());
   const Vec3 g = rb.useGravity() ? gravity : Vec3(0);
   const float gLen = glm::length(g);
@@ -124,12 +128,21 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     const Quat wheelRot = bodyRot * relRot;
     c.mount = bodyPos + bodyRot * mountLocal;
     c.up = wheelRot * kUp;
-    c.steered = wheelRot * angleAxis(wc.steerAngle(), kUp);
+    // The steer turn changes only with the angle (held still, or at one lock through a bend).
+    auto& st = wc.state();
+    if (std::bit_cast<uint32_t>(st.steerTurnFor) != std::bit_cast<uint32_t>(wc.steerAngle())) {
+      st.steerTurn = angleAxis(wc.steerAngle(), kUp);
+      st.steerTurnFor = wc.steerAngle();
+    }
+    c.steered = wheelRot * st.steerTurn;
     c.r = wc.radius();
     c.inertia = 0.5f * wc.mass() * c.r * c.r;
   }
   // The shares change only with the mounts or the mass.
-  if (local != b.sprungMounts || rb.mass() != b.sprungForMass || sprung.size() != n) {
+  const float mass = rb.mass();
+  if (local.size() != b.sprungMounts.size() || sprung.size() != n ||
+      std::memcmp(local.data(), b.sprungMounts.data(), n * sizeof(Vec3)) != 0 ||
+      std::memcmp(&mass, &b.sprungForMass, sizeof(float)) != 0) {
     sprungMasses(local, rb.mass(), b.sprung);
     b.sprungMounts = local;
     b.sprungForMass = rb.mass();
@@ -144,7 +157,7 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     rays[i].to = c.mount - c.up * (c.wheel->suspensionDistance() + c.r);
   }
   const btCollisionObject* self = &body;
-  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1));
+  castSolidRays(I, rays, std::span<const btCollisionObject* const>(&self, 1), b.nearWheels);
 
   for (size_t i = 0; i < n; ++i) {
     WheelContact& c = cs[i];
@@ -259,7 +272,9 @@ void solveWheels(PhysicsWorld::Impl& I, BodySlot& b, const Vec3& gravity, float 
     auto& st = c.wheel->state();
     st.spin = spinFor(c, c.grounded ? c.pf : 0);
     if (!std::isfinite(st.spin)) st.spin = 0;
-    st.spinAngle = std::fmod(st.spinAngle + st.spin * dt, 6.2831853f);
+    // Within a turn fmod would hand the angle back as it is.
+    const float angle = st.spinAngle + st.spin * dt;
+    st.spinAngle = std::abs(angle) < 6.2831853f ? angle : std::fmod(angle, 6.2831853f);
     st.compression = c.wheel->suspensionDistance() - c.length;
     st.wheelCenter = c.mount - c.up * c.length;
     st.wheelRotation = c.steered;

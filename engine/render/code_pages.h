@@ -2,8 +2,9 @@
 // This process's mappings of library code, given back once it has run.
 //
 // Starting a software GL runs code from all over its compiler library (LLVM registers every pass
-// and target at load), and the kernel maps library code a whole cached folio at a time, so about
-// 40 MB of code that ran once stays mapped and counts in the process's memory. Unmapping it costs
+// and target at load), other libraries run their start-up code, and the kernel maps library code
+// a whole cached folio at a time, so about 40 MB of code that ran once stays mapped and counts in
+// the process's memory. Unmapping it costs
 // nothing lasting: the pages stay in the shared page cache, and whatever runs again is mapped
 // back on its first use.
 

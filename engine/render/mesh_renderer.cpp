@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"

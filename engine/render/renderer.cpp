@@ -34,8 +34,9 @@ bool Renderer::Impl::ready() {
     initialised = true;
     if (gpu && context && !context()) gpu = false;
     if (gpu) {
-      // The driver is loaded and started by now; the code that did it need not stay mapped.
-      releaseCodePages({"libLLVM", "_dri.so", "libgallium"});
+      // The libraries (the driver among them, with its compiler) are loaded and started by now;
+      // the code that did it need not stay mapped.
+      releaseCodePages({".so"});
       init();
       if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
     }
@@ -58,7 +59,10 @@ void Renderer::shutdown(Engine&) {
 }
 
 void Renderer::Impl::init() {
-  white = std::make_shared<Image>(solidImage(1, 1, 255, 255, 255));
+  // A material without a picture samples this. 2 x 2 and drawn repeating, filtered and with its
+  // mip level, as the scenes' pictures are, it needs no program object of its own (gl_cache.h:
+  // each way of sampling does), and white stays exactly white whatever the filtering.
+  white = std::make_shared<Image>(solidImage(2, 2, 255, 255, 255));
   standard = std::make_shared<Material>(engine.assets().load<Shader>(kStandardShader));
   magenta = Material::magenta();
   glGenVertexArrays(1, &emptyVao);
@@ -77,6 +81,10 @@ void Renderer::Impl::init() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
   glBindVertexArray(0);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  softwareGl = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+               renderer.find("SwiftShader") != std::string::npos;
   // Left-handed space, front faces wind clockwise on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
@@ -99,6 +107,9 @@ void Renderer::Impl::release() {
   glDeleteBuffers(1, &overlayVbo);
   glDeleteBuffers(1, &overlayIbo);
   glDeleteBuffers(1, &instanceVbo);
+  if (queuedBefore) glDeleteSync(queuedBefore);
+  queuedBefore = nullptr;
+  queuedTriangles = 0;
   frameFbo = frameTex = sceneFbo = sceneColorRb = sceneColorTex = sceneDepthRb = shadowFbo = shadowTex = 0;
   sceneTarget = {};
   emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
@@ -270,7 +281,9 @@ void Renderer::Impl::collect(std::vector<Camera*>& cams, std::vector<MeshRendere
     auto* l = static_cast<Light*>(c);
     if (l->type == LightType::Directional) {
       if (!lights.sun || (l->shadows && !lights.sun->shadows)) lights.sun = l;
-    } else {
+    } else if (l->intensity > 0 && (l->color.r > 0 || l->color.g > 0 || l->color.b > 0)) {
+      // A lamp switched off by its intensity (brake and reversing lights at rest) adds nothing,
+      // and would only cost its objects the light loop and a shader variant.
       lights.local.push_back(l);
     }
   }
@@ -341,18 +354,24 @@ bool Frustum::intersects(const Bounds& b) const {
 
 void Renderer::Impl::updateVisibility(const std::vector<Camera*>& cams, const std::vector<MeshRenderer*>& rs) {
   const Screen& s = engine.screen();
-  std::vector<Frustum> frusta;
+  frusta.clear();
   for (Camera* c : cams) {
     const int w = static_cast<int>(s.width * c->rect.z), h = static_cast<int>(s.height * c->rect.w);
     frusta.emplace_back(c->projectionMatrix(c->aspectFor(w, h)) * c->viewMatrix());
   }
-  std::vector<Ref<MeshRenderer>> now;
+  seenNow.clear();
   for (MeshRenderer* r : rs) {
     const Bounds b = r->worldBounds();
     if (std::any_of(frusta.begin(), frusta.end(), [&](const Frustum& f) { return f.intersects(b); }))
-      now.emplace_back(r);
+      seenNow.push_back(r);
   }
-  stats.visibleRenderers = static_cast<int>(now.size());
+  stats.visibleRenderers = static_cast<int>(seenNow.size());
+  // The usual frame: the same renderers seen as last frame, each still marked visible. There is
+  // no one to tell, and the list stays as it is.
+  bool same = seenNow.size() == visible.size();
+  for (size_t i = 0; same && i < seenNow.size(); ++i) same = visible[i].get() == seenNow[i] && seenNow[i]->isVisible();
+  if (same) return;
+  std::vector<Ref<MeshRenderer>> now(seenNow.begin(), seenNow.end());
   // Left the view (or went away): invisible. Entered: visible.
   std::unordered_set<const MeshRenderer*> seen;
   for (auto& ref : now) seen.insert(ref.get());
@@ -365,15 +384,17 @@ void Renderer::Impl::updateVisibility(const std::vector<Camera*>& cams, const st
 
 void Renderer::render(Engine& e) {
   Impl& m = *impl_;
-  std::vector<Camera*> cams;
-  std::vector<MeshRenderer*> rs;
   if (!m.ready()) {
     // Nothing is drawn: only renderers whose object has a visibility hook need the view test.
-    m.collectCameras(cams);
-    m.collectListeners(rs);
-    m.updateVisibility(cams, rs);
+    m.headlessCams.clear();
+    m.headlessRenderers.clear();
+    m.collectCameras(m.headlessCams);
+    m.collectListeners(m.headlessRenderers);
+    m.updateVisibility(m.headlessCams, m.headlessRenderers);
     return;
   }
+  std::vector<Camera*> cams;
+  std::vector<MeshRenderer*> rs;
   FrameLights lights;
   m.collect(cams, rs, lights);
   m.updateVisibility(cams, rs);
@@ -385,6 +406,7 @@ void Renderer::render(Engine& e) {
   m.stats.sceneWidth = m.sceneW;
   m.stats.sceneHeight = m.sceneH;
   m.stats.batches = 0;
+  m.stats.handovers = 0;
   const QualityLevel& q = qualityLevel(e.screen().qualityLevel);
   glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
   glViewport(0, 0, m.sceneW, m.sceneH);

@@ -31,6 +31,7 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
   int batches = 0;  // instanced draws among drawCalls, each standing for several renderers
+  int handovers = 0;  // times a software GL was handed the frame's work so far, to bound what it holds
   int shadowCasters = 0;
   int visibleRenderers = 0;
   int sceneWidth = 0, sceneHeight = 0;  // the buffer the 3D view was drawn into

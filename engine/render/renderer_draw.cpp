@@ -81,13 +81,13 @@ bool hasPicture(const std::shared_ptr<Texture>& t) { return t && t->image && !t-
 }  // namespace
 
 GLuint Renderer::Impl::textureOf(const std::shared_ptr<Texture>& t) {
-  if (!hasPicture(t)) return cache.texture(white, false, false);
+  if (!hasPicture(t)) return cache.texture(white, true, true);
   return cache.texture(t->image, t->repeat, t->linear);
 }
 
 uint64_t Renderer::Impl::materialState(const Material& m, int firstUnit) const {
   auto sampling = [&](const std::shared_ptr<Texture>& t) {
-    return hasPicture(t) ? GlCache::samplingKey(*t->image, t->repeat, t->linear) : GlCache::samplingKey(*white, false, false);
+    return hasPicture(t) ? GlCache::samplingKey(*t->image, t->repeat, t->linear) : GlCache::samplingKey(*white, true, true);
   };
   uint64_t key = 0;
   int unit = firstUnit;
@@ -202,6 +202,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    queued(g.count / 3);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -319,6 +320,7 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
   if (!instanced) {
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    queued(g.count / 3);
     return;
   }
   drawInstanced(batch, g);
@@ -335,10 +337,36 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, GlMe
   }
   glBindVertexArray(cache.instancedVao(g, instanceVbo, setInstanceAttributes));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
-  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.size()));
-  ++stats.drawCalls;
+  // On a software GL a large batch goes in parts of about a handover's triangles (see queued()),
+  // each part's data at the start of the buffer: the attributes stay as they are, and so does the
+  // driver's compiled vertex fetch (a moved attribute would be a variant compiled afresh).
+  const long perInstance = std::max<long>(1, g.count / 3);
+  const size_t step = softwareGl ? static_cast<size_t>(std::max<long>(1, kTrianglesPerBatch / perInstance)) : batch.size();
+  for (size_t first = 0; first < batch.size(); first += step) {
+    const size_t n = std::min(step, batch.size() - first);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * kInstanceFloats * sizeof(float)),
+                 instanceData.data() + first * kInstanceFloats, GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+    ++stats.drawCalls;
+    queued(perInstance * static_cast<long>(n));
+  }
   ++stats.batches;
+}
+
+void Renderer::Impl::queued(long triangles) {
+  if (!softwareGl) return;  // a GPU's driver paces itself; a flush there can cost a tile store
+  queuedTriangles += triangles;
+  if (queuedTriangles < kTrianglesPerBatch) return;
+  queuedTriangles = 0;
+  GLsync end = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (queuedBefore) {
+    // The driver frees a batch's setup when it reuses it, which it can once the batch is drawn.
+    glClientWaitSync(queuedBefore, 0, 1000000000);
+    glDeleteSync(queuedBefore);
+  }
+  queuedBefore = end;
+  ++stats.handovers;
 }
 
 RenderTexture* Renderer::Impl::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rs, const FrameLights& lights,

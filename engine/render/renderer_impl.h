@@ -20,6 +20,10 @@ namespace bp {
 
 inline constexpr int kMaxLights = 8;
 inline constexpr GLint kShadowUnit = 7;
+// Triangles a software GL is given before the renderer waits for the batch before: it keeps each
+// queued triangle's setup (a few hundred bytes) until it has drawn it, so a whole frame queued at
+// once held ~25 MB at 1280 x 720.
+inline constexpr long kTrianglesPerBatch = 2000;
 
 // What one frame's cameras share: the lights and the scene's look.
 struct FrameLights {
@@ -42,6 +46,13 @@ struct ShadowState {
   bool on = false;
   Mat4 matrix{1.0f};  // world to shadow-map texture space
   Mat4 viewProj{1.0f};
+};
+
+// Builds a frustum test from a view-projection matrix.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp);
+  bool intersects(const Bounds& b) const;
 };
 
 struct Renderer::Impl {
@@ -72,6 +83,10 @@ struct Renderer::Impl {
   int shadowRes = 0;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint instanceVbo = 0;
+  // Where the GL draws on the CPU (llvmpipe, softpipe, SwiftShader): queued work is bounded.
+  bool softwareGl = false;
+  long queuedTriangles = 0;
+  GLsync queuedBefore = nullptr;  // the end of the batch handed over before the current one
   std::vector<float> instanceData;
   std::shared_ptr<Image> white;
   std::shared_ptr<Material> standard, magenta;
@@ -80,10 +95,14 @@ struct Renderer::Impl {
   int targetLevel = -1;  // the level whose expensive settings the targets were built for
   int frameCount = 0;
   std::vector<Ref<MeshRenderer>> visible;  // renderers seen last frame
+  std::vector<Frustum> frusta;             // the visibility pass's, kept to spare allocations
+  std::vector<MeshRenderer*> seenNow;
   // Without a GPU: the enabled renderers whose object has a visibility hook, as of the engine's
   // components version `listenersVersion`.
   std::vector<MeshRenderer*> listeners;
   std::uint64_t listenersVersion = ~std::uint64_t(0);
+  std::vector<Camera*> headlessCams;  // the frame's, kept to spare allocations
+  std::vector<MeshRenderer*> headlessRenderers;
 
   // Sets GL up the first time it is asked; whether there is a GPU to draw with.
   bool ready();
@@ -113,6 +132,9 @@ struct Renderer::Impl {
                      const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
   // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
   void drawInstanced(const std::vector<MeshRenderer*>& batch, GlMesh& g);
+  // After a draw of `triangles`: on a software GL, every kTrianglesPerBatch the work so far is
+  // handed over and the batch before it waited for, so at most two batches are held.
+  void queued(long triangles);
   RenderTexture* runEffects(Camera& cam, const Vec4& viewport, bool keepOutput);
   // Into the frame: `picture` (a finished effect output) or the scene buffer.
   void present(RenderTexture* picture);
@@ -121,13 +143,6 @@ struct Renderer::Impl {
   // How the textures applyMaterial binds from `firstUnit` on are sampled, as a draw state part.
   uint64_t materialState(const Material& m, int firstUnit) const;
   void blit(RenderTexture& src, RenderTexture& dst, Material* m);
-};
-
-// Builds a frustum test from a view-projection matrix.
-struct Frustum {
-  Vec4 planes[6];
-  explicit Frustum(const Mat4& vp);
-  bool intersects(const Bounds& b) const;
 };
 
 }  // namespace bp

@@ -54,14 +54,15 @@ void SmoothFollow::follow(float speed, float dt) {
   const bp::Transform& car = target->transform();
   bp::Transform& cam = transform();
 
-  const float wantedYaw = car.eulerAngles().y;
+  const float wantedYaw = bp::quatHeading(car.rotation());
   const bp::Vec3 lookPoint = car.position() + bp::angleAxis(wantedYaw, bp::kUp) * offset;
   const float wantedHeight = lookPoint.y + height;
 
   rotationDamping = dampingForSpeed(speed);
   // The follow goes on from its own last pose, not from where a wall pulled the camera in.
   const bool pulled = clearance_.holds(cam.position());
-  const float camYaw = pulled ? rigYaw_ : cam.eulerAngles().y;
+  // Unmoved since the follow turned it last frame, the camera still has the yaw worked out then.
+  const float camYaw = pulled || cam.changeStamp() == rigStamp_ ? rigYaw_ : bp::quatHeading(cam.rotation());
   const float camY = clearance_.rigPosition(cam.position()).y;
   // Shortest way round, so the camera never swings the long way past 0/360.
   const float yaw = camYaw + bp::deltaAngle(camYaw, wantedYaw) * bp::clamp01(rotationDamping * dt);
@@ -71,7 +72,8 @@ void SmoothFollow::follow(float speed, float dt) {
   pos.y = y;
   cam.setPosition(pos);
   cam.lookAt(lookPoint);
-  rigYaw_ = cam.eulerAngles().y;
+  rigYaw_ = bp::quatHeading(cam.rotation());
+  rigStamp_ = cam.changeStamp();
   const bp::Vec3 clear = clearance_.resolve(engine(), *target, pos, dt);
   if (clearance_.pulledIn()) {
     cam.setPosition(clear);

@@ -2,6 +2,8 @@
 // The chase camera behind the player's vehicle. When it starts it applies the saved screen
 // resolution and has the scene loaded a second time (the "Loaded" toggle).
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
@@ -48,4 +50,5 @@ class SmoothFollow : public bp::Component {
   // Pulls the camera in when a wall or the ground stands between it and the vehicle.
   CameraClearance clearance_;
   float rigYaw_ = 0;  // the yaw the follow computed, while the camera stands pulled in
+  uint64_t rigStamp_ = 0;  // the camera's change stamp when rigYaw_ was read from it
 };

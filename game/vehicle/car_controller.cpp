@@ -161,7 +161,7 @@ void CarController::SteerHelper() {
   }
   Rigidbody* body = m_Rigidbody.get();
   if (!body) return;
-  const float yaw = quatToEuler(body->rotation()).y;
+  const float yaw = quatHeading(body->rotation());
   // Deliberately not wrapped: a jump across 0/360 bends nothing.
   if (std::abs(m_OldRotation - yaw) < 10.0f) {
     const float turn = (yaw - m_OldRotation) * std::clamp(m_SteerHelper, 0.0f, 1.0f);

@@ -20,6 +20,9 @@ void EasySuspension::update() {
   const Mat4 toLocal = transform().worldToLocalMatrix();
   const auto& wheels = wheels_.of(gameObject());
   onThis_.resize(wheels.size());
+  // The wheels share a body (or a few): its centre of mass on this object, once per body.
+  const Rigidbody* comBody = nullptr;
+  float comY = 0;
   for (size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider* wheel = wheels[i];
     const float m = wheel->sprungMass();
@@ -30,7 +33,10 @@ void EasySuspension::update() {
     wheel->setSuspensionSpring(spring);
 
     if (Rigidbody* body = wheel->attachedRigidbody()) {
-      const float comY = (toLocal * Vec4(body->worldCenterOfMass(), 1.0f)).y;
+      if (body != comBody) {
+        comY = (toLocal * Vec4(body->worldCenterOfMass(), 1.0f)).y;
+        comBody = body;
+      }
       // The wheel's height on this object from the local poses between them: its world pose
       // would be recomputed every frame the vehicle moves.
       Vec3 onThis;

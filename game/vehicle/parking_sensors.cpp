@@ -22,6 +22,9 @@ constexpr float kInset = 0.05f;
 // Moving slower than this (m/s) keeps the bumper chosen last.
 constexpr float kMoving = 0.1f;
 
+// How far zone i looks away from straight ahead (radians).
+float zoneTurn(int i) { return i == 0 ? -kCornerTurn : i == ParkingSensors::kZones - 1 ? kCornerTurn : 0.0f; }
+
 }  // namespace
 
 void ParkingSensors::describe(TypeBuilder& t) {
@@ -112,15 +115,26 @@ void ParkingSensors::sense() {
   const Transform& t = car_->transform();
   const float sensorY = t.transformPoint(Vec3(0, shape_.groundY, 0)).y + sensorHeight;
   std::array<LineSegment, 2 * kZones> rays;
+  // Forward along ±z, the corners turned out to their side.
+  static const std::array<float, kZones> turnSin = [] {
+    std::array<float, kZones> s{};
+    for (int i = 0; i < kZones; ++i) s[static_cast<size_t>(i)] = std::sin(zoneTurn(i));
+    return s;
+  }();
+  static const std::array<float, kZones> turnCos = [] {
+    std::array<float, kZones> c{};
+    for (int i = 0; i < kZones; ++i) c[static_cast<size_t>(i)] = std::cos(zoneTurn(i));
+    return c;
+  }();
   auto lay = [&](Bumper b, const Transform& frame, const BodyBox& box, float z, float outward) {
+    const Mat4& toWorld = frame.localToWorldMatrix();
+    const Quat turned = frame.rotation();
     for (int i = 0; i < kZones; ++i) {
       const float x = box.left() + box.size.x * (static_cast<float>(i) + 0.5f) / kZones;
-      const float turn = i == 0 ? -kCornerTurn : i == kZones - 1 ? kCornerTurn : 0.0f;
-      // Forward along ±z, the corners turned out to their side.
-      const Vec3 dir(std::sin(turn), 0, outward * std::cos(turn));
-      Vec3 from = frame.transformPoint(Vec3(x, 0, z - outward * kInset));
+      const Vec3 dir(turnSin[static_cast<size_t>(i)], 0, outward * turnCos[static_cast<size_t>(i)]);
+      Vec3 from = Vec3(toWorld * Vec4(x, 0, z - outward * kInset, 1.0f));
       from.y = sensorY;
-      Vec3 d = frame.transformDirection(dir);
+      Vec3 d = turned * dir;
       d.y = 0;
       const float len = glm::length(d);
       d = len > 1e-6f ? d / len : frame.forward() * outward;

@@ -1,9 +1,13 @@
 #include "tests/support/test_engine.h"
 
+#include <sstream>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/script_player.h"
 
 namespace bp::test {
 
@@ -34,6 +38,23 @@ void loadScene(Engine& e, const std::string& json, const std::string& name) {
 
 void step(Engine& e, int n, double dt) {
   for (int i = 0; i < n; ++i) e.frame(dt);
+}
+
+void runScript(Engine& e, const std::string& text, uint64_t until, uint64_t from, double dt) {
+  std::string shifted;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string at, rest;
+    uint64_t frame = 0;
+    words >> at >> frame;
+    std::getline(words, rest);
+    shifted += "at " + std::to_string(from + frame) + rest + "\n";
+  }
+  std::string error;
+  ASSERT_TRUE(e.service<ScriptPlayer>()->load(shifted, "test", e.types(), error)) << error;
+  while (e.time().frameCount() <= from + until) e.frame(dt);
+  ASSERT_FALSE(e.service<ScriptPlayer>()->failed()) << "a scripted tap found nothing to tap";
 }
 
 ScreenBox screenBox(const SceneObject& o) {

@@ -2,10 +2,9 @@
 // Shared test fixtures: a headless engine with an in-memory store, the real assets and the test
 // fixtures (tests/fixtures) as asset roots, and helpers to load scenes and step frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/runtime.h"
 #include "engine/core/engine.h"
@@ -34,6 +33,11 @@ std::string sourceDir();
 void loadScene(Engine& e, const std::string& json, const std::string& name = "Test");
 // Steps `n` frames of `dt` seconds.
 void step(Engine& e, int n = 1, double dt = 1.0 / 60.0);
+// Feeds `text` (script lines, "at FRAME ...", with frames counted from frame `from`) to the
+// script player and runs frames of `dt` until frame `from + until` has run. Fails the test on a
+// line that does not parse or a tap that found nothing to tap.
+void runScript(Engine& e, const std::string& text, uint64_t until, uint64_t from = 0,
+               double dt = 1.0 / 60.0);
 
 // The screen-aligned box around a UI element's (possibly turned) rectangle, in pixels.
 struct ScreenBox {

@@ -1,6 +1,7 @@
 // A component's needed fields, checked when its scene loads.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/config_warnings.h"
 #include "engine/core/scene_loader.h"

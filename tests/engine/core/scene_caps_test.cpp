@@ -2,6 +2,7 @@
 // and field named, and leave nothing behind.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/scene_caps.h"
 #include "engine/core/value_limits.h"

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/cached_in_children.h"
 #include "engine/core/template.h"
@@ -167,7 +168,8 @@ TEST_F(Scenes, ABrokenTemplateCopyLeavesOtherObjectsOnTheirWayOutAlone) {
   loadScene(*engine, R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "label": "old"}]}]})");
   step(*engine);
   engine->destroy(*engine->scene().find("Old"));
-  Template broken{"Broken", "Broken.json", nlohmann::json::parse(R"({"components": [{"type": "Nope"}]})")};
+  Template broken{"Broken", "Broken.json",
+                  std::make_shared<nlohmann::json>(nlohmann::json::parse(R"({"components": [{"type": "Nope"}]})"))};
   EXPECT_EQ(engine->instantiate(broken), nullptr);
   // Old still gets its teardown at the end of the frame.
   step(*engine);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/test_engine.h"
 
 namespace bp::test {
@@ -28,6 +30,26 @@ TEST(Euler, AppliedZThenXThenYAndReadBackInTheSameOrder) {
   }
   EXPECT_FLOAT_EQ(wrapAngle180(359), -1);
   EXPECT_FLOAT_EQ(deltaAngle(359, 1), 2);
+}
+
+// The shortcuts give the full formulas' numbers: a turn about fewer axes than three, and the
+// heading read alone (also looking straight up or down, where heading takes the roll too).
+TEST(Euler, ShortcutsGiveTheFullFormulasNumbers) {
+  auto full = [](const Vec3& d) {
+    const Vec3 r = glm::radians(d);
+    return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
+  };
+  std::vector<Vec3> cases = {{0, 0, 0}, {0, 37, 0}, {12, 0, 0}, {0, 0, -80}, {90, 30, 0}, {-90, 0, 45},
+                             {0, 200, 15}, {270, 0, 0}, {90, 0, 0}, {33, -170, 92}};
+  for (int i = 0; i < 400; ++i)  // a spread of every kind, some axes left at 0
+    cases.push_back({i % 3 ? 0.0f : i * 7.3f - 900, i % 5 ? i * 1.9f : 0.0f, i % 2 ? i * -3.1f : 0.0f});
+  for (const Vec3& d : cases) {
+    SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << d.z);
+    const Quat a = eulerToQuat(d), b = full(d);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(a[k], b[k]);
+    for (const Quat& q : {a, glm::normalize(Quat(0.3f, d.x, d.y, d.z + 1))})
+      EXPECT_EQ(quatHeading(q), quatToEuler(q).y);
+  }
 }
 
 TEST(Transforms, ChildFollowsParentAndReparentingKeepsOrDropsTheWorldPose) {

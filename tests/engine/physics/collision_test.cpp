@@ -1,6 +1,7 @@
 // Collision begin (other collider, object, tag, relative velocity before the solver) and line casts.
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <span>
@@ -290,6 +291,102 @@ TEST_F(PhysicsTest, SphereCastMeetsTheFacesEdgesAndCornersOfBoxesWhereBulletsRou
       EXPECT_NEAR(glm::distance(hit.point, c.from + glm::normalize(c.to - c.from) * hit.distance), r, 1e-4f);
     }
   }
+}
+
+// Casts made at the same place frame after frame keep the static colliders found around it; each
+// change to the static world (moved, hidden, shown, added, destroyed) must show in the next batch,
+// as a lone cast sees it.
+TEST_F(PhysicsTest, BatchedCastsSeeEveryChangeToTheStaticWorld) {
+  std::vector<std::string> objects{roadJson()};
+  for (int i = 0; i < 6; ++i)
+    objects.push_back(R"({"name": "Post)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-2.5f + i) +
+                      R"(, 0.5, 2], "components": [{"type": "BoxCollider", "size": [0.4, 1, 0.4]}]})");
+  load(sceneJson(objects));
+  std::vector<LineSegment> segments;
+  for (int i = 0; i < 8; ++i) segments.push_back({{-3.5f + i, 0.45f, 0}, {-3.5f + i, 0.45f, 4}});
+  auto same = [&](const char* after) {
+    SCOPED_TRACE(after);
+    std::vector<RaycastHit> together(segments.size());
+    world().linecasts(segments, together);
+    for (size_t i = 0; i < segments.size(); ++i) {
+      RaycastHit alone;
+      const bool hit = world().linecast(segments[i].from, segments[i].to, alone);
+      ASSERT_EQ(together[i].collider != nullptr, hit) << "segment " << i;
+      if (hit) {
+        EXPECT_EQ(together[i].collider, alone.collider) << i;
+        EXPECT_EQ(together[i].distance, alone.distance) << i;
+      }
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"nothing", [] {}},
+      {"a post moved into another's way", [&] { object("Post1").transform().setPosition({-1.5f, 0.5f, 1}); }},
+      {"a post moved away", [&] { object("Post2").transform().setPosition({40, 0.5f, 2}); }},
+      {"a post hidden", [&] { object("Post3").setActive(false); }},
+      {"the post shown again", [&] { object("Post3").setActive(true); }},
+      {"a post destroyed", [&] { engine().destroy(object("Post4")); }},
+      {"a wall added", [&] {
+         SceneObject& wall = engine().scene().createObject("Wall");
+         wall.transform().setPosition({0, 0.5f, 3});
+         wall.addComponent<BoxCollider>().setSize({8, 1, 0.2f});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    // Straight after the change, and once the broadphase has settled the moved leaves again.
+    for (int settle : {0, 1, 3, 40}) {
+      steps(settle);
+      same(what);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Swept at turned boxes from every side, the sphere's first touch is where stepping its centre along
+// the way first comes within radius + margin of a core box (the box less its 0.04 m margin).
+TEST_F(PhysicsTest, SphereCastAtTurnedBoxesTouchesWhereSteppingAlongFirstDoes) {
+  std::vector<std::string> objects;
+  for (int i = 0; i < 9; ++i) {
+    const std::string at = "[" + std::to_string(-3 + (i % 3) * 3) + ", 1, " + std::to_string(-3 + (i / 3) * 3) + "]";
+    objects.push_back(R"({"name": "Crate)" + std::to_string(i) + R"(", "position": )" + at + R"(, "rotation": [)" +
+                      std::to_string(i * 23) + ", " + std::to_string(i * 41) + ", " + std::to_string(i * 13) +
+                      R"(], "components": [{"type": "BoxCollider", "size": [1, 1.5, 0.8]}]})");
+  }
+  load(sceneJson(objects));
+  steps(1);
+  const Vec3 core = Vec3(0.5f, 0.75f, 0.4f) - 0.04f;
+  // How far the centre at `p` is from touching the nearest crate (negative: touching).
+  auto gap = [&](const Vec3& p, float r) {
+    float least = 1e9f;
+    for (int i = 0; i < 9; ++i) {
+      const Vec3 local(object("Crate" + std::to_string(i)).transform().worldToLocalMatrix() * Vec4(p, 1));
+      least = std::min(least, glm::length(local - glm::clamp(local, -core, core)) - (r + 0.04f));
+    }
+    return least;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> across(-5, 5), up(-0.5f, 2.5f), unit(-1, 1), radius(0.05f, 0.6f);
+  int met = 0;
+  for (int n = 0; n < 300; ++n) {
+    const float r = radius(random);
+    const Vec3 from(across(random), up(random), across(random));
+    if (gap(from, r) <= 0) continue;  // starting in touch: another case
+    const Vec3 to = from + glm::normalize(Vec3(unit(random), unit(random), unit(random))) * 6.0f;
+    RaycastHit hit;
+    const bool touched = world().sphereCastStatic(from, to, r, hit);
+    met += touched;
+    const float until = touched ? hit.distance : 6.0f;
+    constexpr int kSteps = 600;
+    for (int k = 0; k < kSteps; ++k) {
+      const float along = until * (static_cast<float>(k) + 0.5f) / kSteps;
+      ASSERT_GT(gap(from + glm::normalize(to - from) * along, r), -1e-4f) << "sweep " << n << " passes through at " << along;
+    }
+    if (touched) {
+      EXPECT_LT(gap(from + glm::normalize(to - from) * hit.distance, r), 1e-4f) << "sweep " << n << " stops short";
+    }
+  }
+  EXPECT_GT(met, 30);
+  EXPECT_LT(met, 250);
 }
 
 }  // namespace

@@ -134,6 +134,22 @@ TEST_F(RenderTest, EffectBuffersAreHeldOnlyWhileAnEffectDraws) {
   }
 }
 
+// A software GL is handed a frame of many triangles in batches (so that it never holds the whole
+// frame's setup at once); the depth test still holds across the batches.
+TEST_F(RenderTest, AFrameOfManyTrianglesIsHandedOverInBatchesAndDrawsTheSame) {
+  addCamera();
+  auto dense = std::make_shared<Mesh>(primitives::sphere(100, 50));  // 10,000 triangles
+  MeshRenderer& front = addBox(Color::red(), {0, 0, -1});
+  front.setMesh(dense);
+  MeshRenderer& back = addBox(Color::green(), {0, 0, 2});
+  back.setMesh(dense);
+  back.transform().setLocalScale(Vec3(6));
+  frame();
+  expectColour(centre(), 255, 0, 0);
+  expectColour(pixel(8, 32), 0, 255, 0);  // the larger sphere behind, round the front one
+  EXPECT_GE(renderer->stats().handovers, 2);  // one batch of two, drawn in two parts
+}
+
 // Each camera's effects change its own viewport only, whichever camera draws last, with and
 // without multisampling and at a reduced render scale.
 TEST_F(RenderTest, ImageEffectsOfEachCameraStayInsideItsViewport) {

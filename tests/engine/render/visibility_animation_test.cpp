@@ -42,9 +42,17 @@ TEST_P(VisibilityTest, BecameVisibleOnEnteringTheViewAndInvisibleOnLeavingIt) {
   box.transform().setPosition({0, 0, 0});
   step(*engine);
   EXPECT_EQ(probe.visible, 2);
+  // Switched off and on again between two frames in full view: it went, and it comes back.
+  box.getComponent<MeshRenderer>()->setEnabled(false);
+  box.getComponent<MeshRenderer>()->setEnabled(true);
+  EXPECT_EQ(probe.invisible, 2);
+  step(*engine);
+  EXPECT_EQ(probe.visible, 3);
+  step(*engine);
+  EXPECT_EQ(probe.visible, 3);
   camObj.getComponent<Camera>()->setEnabled(false);  // no camera sees it any more
   step(*engine);
-  EXPECT_EQ(probe.invisible, 2);
+  EXPECT_EQ(probe.invisible, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(GpuAndHeadless, VisibilityTest, ::testing::Values(true, false),

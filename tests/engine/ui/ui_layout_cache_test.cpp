@@ -5,6 +5,7 @@
 #include <cctype>
 #include <functional>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"

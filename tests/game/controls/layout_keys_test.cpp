@@ -6,6 +6,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/button.h"
 #include "tests/game/controls/layout_fixture.h"

@@ -83,9 +83,11 @@ class GarageTest : public ::testing::Test {
     putTemplates("Car");
   }
   void putTemplates(const std::string& family) {
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < 3; ++n) {
+      auto root = std::make_shared<nlohmann::json>(vehicleTemplate(family, n));
       engine->assets().put<Template>("T" + std::to_string(n),
-                                     std::make_shared<Template>(Template{"T" + std::to_string(n), "test", vehicleTemplate(family, n)}));
+                                     std::make_shared<Template>(Template{"T" + std::to_string(n), "test", root}));
+    }
   }
   void open(const std::string& family = "Car") {
     putTemplates(family);

@@ -9,7 +9,6 @@
 #include "engine/core/screen.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/script_player.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/ads/ad_manager.h"
@@ -27,13 +26,8 @@ class SettingsPanel : public ::testing::Test {
     run("at 2 tap Menu/Setting\n", 4);
     ASSERT_TRUE(e->scene().findByPath("Menu/SettingPanel")->activeInHierarchy());
   }
-  // Feeds `text` (script lines at absolute frames) and runs until frame `until` has run.
-  void run(const std::string& text, uint64_t until) {
-    std::string error;
-    ASSERT_TRUE(e->service<ScriptPlayer>()->load(text, "panel", e->types(), error)) << error;
-    while (e->time().frameCount() <= until) e->frame(1.0 / 60.0);
-    ASSERT_FALSE(e->service<ScriptPlayer>()->failed()) << "a scripted tap found nothing to tap";
-  }
+  // Script lines at absolute frames, run until frame `until` has run.
+  void run(const std::string& text, uint64_t until) { runScript(*e, text, until); }
   std::string label(const std::string& row) {
     return e->scene().findByPath(kContent + row + "/State")->getComponent<Text>()->text;
   }

@@ -112,7 +112,7 @@ TEST(BusLevelScenes, HoldAtLeastTenBusLevelsAndLoadClean) {
       ASSERT_NE(m->getComponent<ParkingManager>(), nullptr);
       EXPECT_EQ(m->getComponent<ParkingManager>()->vType, VehicleType::Bus);
     }
-    Success* panel = e->scene().find("GameController")->getComponent<Success>();
+    Success* panel = controller<Success>(*e);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->vehicleType, VehicleType::Bus);
   }
@@ -148,7 +148,7 @@ TEST(BusLevelScenes, WinPanelContinuePlaysTheNextBusLevel) {
   bp::test::step(*e, 30, kDt);
   ASSERT_NE(AdManager::_Instance, nullptr);
   AdManager::_Instance->instantClose = true;  // the house ad would hold the next level's start
-  e->scene().find("GameController")->getComponent<Success>()->Continue();
+  controller<Success>(*e)->Continue();
   bp::test::step(*e, 3, kDt);
   EXPECT_EQ(e->scene().name(), "MainLevel");
   EXPECT_EQ(e->service<Store>()->getInt("BusLevelID"), 1);

@@ -73,9 +73,7 @@ TEST(GameCityScene, LoadsCleanWithThirtyLevelsUnderACityController) {
   SceneObject* levels = e->scene().find("Levels");
   ASSERT_NE(levels, nullptr);
   EXPECT_EQ(levels->transform().childCount(), 30);
-  SceneObject* controller = e->scene().find("GameController");
-  ASSERT_NE(controller, nullptr);
-  GamaCity* gc = controller->getComponent<GamaCity>();
+  GamaCity* gc = controller<GamaCity>(*e);
   ASSERT_NE(gc, nullptr);
   EXPECT_EQ(gc->Levels.size(), 30u);
   EXPECT_EQ(gc->postion.size(), 30u);

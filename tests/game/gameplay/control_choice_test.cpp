@@ -269,11 +269,11 @@ TEST(ControlChoice, ScriptedRunsAndShowMeAreNotHeld) {
     auto e = enterGamePlay(0, 0);
     test::step(*e, 60, kDt);
     e->service<Store>()->deleteKey("ControlChosen");
-    e->scene().find("GameController")->getComponent<ShowMe>()->Watch();
+    controller<ShowMe>(*e)->Watch();
     test::step(*e, 3, kDt);
     EXPECT_FALSE(shown(*e, kOverlay));
     test::step(*e, 120, kDt);
-    ShowMe* showMe = e->scene().find("GameController")->getComponent<ShowMe>();
+    ShowMe* showMe = controller<ShowMe>(*e);
     EXPECT_TRUE(showMe->driving());
     EXPECT_GT(e->time().time(), 1.5f);
     EXPECT_FALSE(e->service<Store>()->hasKey("ControlChosen"));

@@ -51,6 +51,14 @@ inline std::unique_ptr<bp::Engine> enterScene(const std::string& scene,
   return e;
 }
 
+// The component `T` on the scene's "GameController" (the level's own logic), or nullptr when the
+// scene has no controller or the controller has no such component.
+template <class T>
+T* controller(bp::Engine& e) {
+  bp::SceneObject* o = e.scene().find("GameController");
+  return o ? o->getComponent<T>() : nullptr;
+}
+
 // "GamePlay" with the given saved level and vehicle.
 inline std::unique_ptr<bp::Engine> enterGamePlay(int level, int car) {
   return enterScene("GamePlay", {{"Currentlevel", level}, {"car", car}});

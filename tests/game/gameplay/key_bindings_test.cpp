@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "engine/core/screen.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/script_player.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
 #include "game/camera/camera_manager.h"
@@ -44,22 +42,7 @@ class KeyBindings : public ::testing::Test {
     run("", 30);  // the input has found the vehicle
   }
   // Feeds script lines at frames counted from the scene's start and runs until frame `until`.
-  void run(const std::string& text, uint64_t until) {
-    std::string error;
-    std::string shifted;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      std::string at, rest;
-      uint64_t frame = 0;
-      words >> at >> frame;
-      std::getline(words, rest);
-      shifted += "at " + std::to_string(start + frame) + rest + "\n";
-    }
-    ASSERT_TRUE(e->service<ScriptPlayer>()->load(shifted, "keys", e->types(), error)) << error;
-    while (e->time().frameCount() <= start + until) e->frame(kDt);
-    ASSERT_FALSE(e->service<ScriptPlayer>()->failed()) << "a scripted tap found nothing to tap";
-  }
+  void run(const std::string& text, uint64_t until) { bp::test::runScript(*e, text, until, start, kDt); }
   SceneObject* object(const std::string& path) {
     SceneObject* o = e->scene().findByPath(path);
     EXPECT_NE(o, nullptr) << path;

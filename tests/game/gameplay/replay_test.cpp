@@ -29,11 +29,6 @@ using namespace gameplay_test;
 
 namespace {
 
-ReplayRecorder* recorder(Engine& e) {
-  SceneObject* o = e.scene().find("GameController");
-  return o ? o->getComponent<ReplayRecorder>() : nullptr;
-}
-
 bool logged(Engine& e, const std::string& part) {
   for (const std::string& line : e.log().lines())
     if (line.find(part) != std::string::npos) return true;
@@ -61,7 +56,7 @@ WonLevel winLevelOne() {
 TEST(Replay, AWonAttemptIsRecordedFrameByFrameAndKeptAsTheBestPark) {
   WonLevel w = winLevelOne();
   Engine& e = *w.e;
-  ReplayRecorder* r = recorder(e);
+  ReplayRecorder* r = controller<ReplayRecorder>(e);
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->won());
   const Replay& attempt = r->attempt();
@@ -208,8 +203,7 @@ TEST(GameFilesOnDisk, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
 namespace {
 
 SceneObject* ghostOf(Engine& e) {
-  SceneObject* o = e.scene().find("GameController");
-  GhostCar* g = o ? o->getComponent<GhostCar>() : nullptr;
+  GhostCar* g = controller<GhostCar>(e);
   return g ? g->ghost() : nullptr;
 }
 
@@ -272,9 +266,9 @@ TEST(ReplayOfTheWin, PlaysPausesScrubsAndChangesSpeedThenGivesThePanelBack) {
   WonLevel w = winLevelOne();
   Engine& e = *w.e;
   bp::test::step(e, 60, kDt);
-  ReplayPlayer* player = e.scene().find("GameController")->getComponent<ReplayPlayer>();
+  ReplayPlayer* player = controller<ReplayPlayer>(e);
   ASSERT_NE(player, nullptr);
-  const Replay& attempt = recorder(e)->attempt();
+  const Replay& attempt = controller<ReplayRecorder>(e)->attempt();
   SceneObject* vehicle = e.findWithTag("Player");
   const Vec3 parked = vehicle->transform().position();
   ASSERT_TRUE(e.scene().findByPath("HUD/WinPanel")->activeSelf());

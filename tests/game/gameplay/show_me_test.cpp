@@ -20,11 +20,6 @@ using namespace gameplay_test;
 
 namespace {
 
-ShowMe* showMe(Engine& e) {
-  SceneObject* o = e.scene().find("GameController");
-  return o ? o->getComponent<ShowMe>() : nullptr;
-}
-
 // The store without the camera's reload toggle, which every load of a level flips.
 nlohmann::json saved(Engine& e) {
   nlohmann::json j = e.service<Store>()->toJson();
@@ -59,21 +54,21 @@ TEST_P(ShowMeDrive, ParksTheLevelsOwnVehicleAndWritesNothing) {
   const int chosen = levelVehicle == 1 ? 0 : 1;
   auto e = enterScene(c.scene, {{c.levelKey, c.level}, {"car", chosen}});
   test::step(*e, 40, kDt);
-  ASSERT_NE(showMe(*e), nullptr);
+  ASSERT_NE(controller<ShowMe>(*e), nullptr);
   SceneObject* pauseButton = e->scene().findByPath("HUD/PausePanel/ShowMe");
   ASSERT_NE(pauseButton, nullptr);
-  if (auto* gm = e->scene().find("GameController")->getComponent<GamaManager>()) gm->AllButtonHandler_Function("pause");
-  if (auto* gc = e->scene().find("GameController")->getComponent<GamaCity>()) gc->AllButtonHandler_Function("pause");
+  if (auto* gm = controller<GamaManager>(*e)) gm->AllButtonHandler_Function("pause");
+  if (auto* gc = controller<GamaCity>(*e)) gc->AllButtonHandler_Function("pause");
   test::step(*e, 2, kDt);
   EXPECT_TRUE(pauseButton->activeInHierarchy());
   const nlohmann::json before = saved(*e);
-  showMe(*e)->Watch();
+  controller<ShowMe>(*e)->Watch();
 
   ShowMe* sm = nullptr;
   bool sawDriving = false;
   for (int frame = 0; frame < 60 * 120; ++frame) {
     test::step(*e, 1, kDt);
-    sm = showMe(*e);
+    sm = controller<ShowMe>(*e);
     ASSERT_NE(sm, nullptr);
     if (sm->driving() && !sawDriving) {
       sawDriving = true;
@@ -98,8 +93,8 @@ TEST_P(ShowMeDrive, ParksTheLevelsOwnVehicleAndWritesNothing) {
   // "Your turn": the level again, with the player's vehicle and controls.
   sm->YourTurn();
   test::step(*e, 60, kDt);
-  ASSERT_NE(showMe(*e), nullptr);
-  EXPECT_FALSE(showMe(*e)->driving());
+  ASSERT_NE(controller<ShowMe>(*e), nullptr);
+  EXPECT_FALSE(controller<ShowMe>(*e)->driving());
   EXPECT_EQ(e->findWithTag("Player")->name(), kVehicles[chosen]);
   EXPECT_TRUE(e->scene().findByPath("HUD/Controls")->activeSelf());
   EXPECT_TRUE(e->scene().find("HUD")->getComponent<CarInput>()->enabled());
@@ -134,16 +129,16 @@ TEST(ShowMeOffer, OnTheFailPanelFromTheSecondFailureOfTheSameLevel) {
   EXPECT_TRUE(e->scene().findByPath("HUD/FailPanel")->activeSelf());
   EXPECT_FALSE(offered(*e)) << "offered after the first failure";
   // Retry: the same level fails again.
-  e->scene().find("GameController")->getComponent<GamaManager>()->AllButtonHandler_Function("restart");
+  controller<GamaManager>(*e)->AllButtonHandler_Function("restart");
   fail(*e);
   EXPECT_TRUE(offered(*e));
-  EXPECT_EQ(showMe(*e)->failures(), 2);
+  EXPECT_EQ(controller<ShowMe>(*e)->failures(), 2);
   // Another level starts its own count.
   e->service<Store>()->setInt("Currentlevel", 4);
-  e->scene().find("GameController")->getComponent<GamaManager>()->AllButtonHandler_Function("restart");
+  controller<GamaManager>(*e)->AllButtonHandler_Function("restart");
   fail(*e);
   EXPECT_FALSE(offered(*e));
-  EXPECT_EQ(showMe(*e)->failures(), 1);
+  EXPECT_EQ(controller<ShowMe>(*e)->failures(), 1);
   ShowMe::forget();
 }
 

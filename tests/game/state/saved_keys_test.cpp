@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
