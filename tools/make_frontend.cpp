@@ -63,6 +63,16 @@ Json object(const std::string& name, JsonList components, JsonList children = {}
   if (!children.empty()) o["children"] = std::move(children).json();
   return o;
 }
+
+// The room a panel leaves for the ad box (game/ads/ad_space.h): from 16 units in from the left
+// edge to `right` units left of the vertical line at `anchorX` (0.5 the middle, 1 the right edge),
+// 16 units clear of the top and the bottom.
+Json adSpace(double anchorX, double right) {
+  return object("AdSpace", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {anchorX, 1}},
+                             {"sizeDelta", {-(16 + right), -32}}, {"anchoredPosition", {(16 - right) / 2, 0}}},
+                            {{"type", "AdSpace"}}});
+}
+
 Json hidden(Json o) {
   o["active"] = false;
   return o;
@@ -192,8 +202,7 @@ struct SettingChoice {
   std::vector<std::pair<std::string, int>> values;  // caption, value
 };
 
-// The box stands at the right, clear of the ad box the menu shows beside it at the left middle
-// (300 x 250 px, 24 px in): narrow enough to keep clear of it down to a 4:3 screen.
+// The box stands at the right; the room left of it holds the ad box the menu shows beside it.
 constexpr double kRowH = 64, kBoxW = 690, kPad = 30, kBoxRight = 20;
 
 Json switchCell(const SettingSwitch& s, double x, double y, double w) {
@@ -255,7 +264,8 @@ Json settingsPanel(const std::vector<SettingSwitch>& switches, const std::vector
                        {object("Box", {rect(at(-kBoxRight - kBoxW / 2, 0, kBoxW, boxH, 1)), image(kPanel)},
                                {textObject("Title", at(0, boxH / 2 - 45, 600, 60), label("SETTINGS", 40)),
                                 object("Content", {rect(at(0, (100 - 80) / 2.0, w, contentH))}, content),
-                                button("Close", at(0, -boxH / 2 + 50, 220, 64), kBlue, "DONE", 28, close)})}));
+                                button("Close", at(0, -boxH / 2 + 50, 220, 64), kBlue, "DONE", 28, close)}),
+                        adSpace(1, kBoxRight + kBoxW + 16)}));
 }
 
 Json mainMenu(const Json& links) {
@@ -282,7 +292,8 @@ Json mainMenu(const Json& links) {
       {object("Box", {rect(at(0, 0, 600, 300)), image(kPanel)},
               {textObject("Question", at(0, 70, 560, 60), label("Leave Baypark?", 38)),
                button("Yes", at(-130, -70, 200, 70), kGrey, "YES", 30, cmd("Exityes")),
-               button("No", at(130, -70, 200, 70), kGo, "NO", 30, cmd("Exitno"))})}));
+               button("No", at(130, -70, 200, 70), kGo, "NO", 30, cmd("Exitno"))}),
+       adSpace(0.5, 300 + 16)}));
   // The small buttons stand in the bays of the car park along the bottom.
   // Sound: yesB (turn it on) shows while it is off, noB (turn it off) while it is on; each sets
   // both the menu music and the whole game's volume.

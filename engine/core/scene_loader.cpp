@@ -305,6 +305,11 @@ SceneObject* instantiateTemplate(Scene& scene, const Template& t, SceneObject* p
     if (error) *error = e.what();
     b.discard();
     return nullptr;
+  } catch (const std::exception& e) {
+    // A reader that met a value of the wrong type (as a scene's load does): the copy fails.
+    if (error) *error = t.file + ": " + e.what();
+    b.discard();
+    return nullptr;
   }
   root->goLive();
   return root;

@@ -1,9 +1,13 @@
 #include "game/ads/ad_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/store/store.h"
+#include "game/ads/ad_space.h"
 #include "game/state/saved_keys.h"
 
 namespace {
@@ -53,6 +57,44 @@ AdManager* ads() { return AdManager::_Instance; }
 
 void AdManager::update() {
   if (!engine().applicationPaused()) playSeconds_ += time().unscaledDeltaTime();
+}
+
+void AdManager::lateUpdate() {
+  if (mrecOn_) placeMRec();
+}
+
+void AdManager::placeMRec() {
+  bp::RectTransform* box = mrec ? mrec->getComponent<bp::RectTransform>() : nullptr;
+  if (!box) return;
+  if (!mrecPlace_) mrecPlace_ = Place{box->anchorMin(), box->anchorMax(), box->pivot(), box->anchoredPosition()};
+  AdSpace* space = AdSpace::current();
+  const bp::RectTransform* room = space ? space->gameObject().getComponent<bp::RectTransform>() : nullptr;
+  bp::Transform& t = box->transform();
+  if (!room || room->size().x <= 0) {
+    box->setAnchors(mrecPlace_->anchorMin, mrecPlace_->anchorMax);
+    box->setPivot(mrecPlace_->pivot);
+    box->setAnchoredPosition(mrecPlace_->position);
+    if (t.localScale() != bp::Vec3(1, 1, 1)) t.setLocalScale({1, 1, 1});
+    return;
+  }
+  // Screen pixels per unit, of the room's canvas and of the box's own.
+  const auto c = room->worldCorners();
+  const float roomUnit = glm::length(bp::Vec2(c[3] - c[0])) / room->size().x;
+  const bp::Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : bp::Vec3(1);
+  const float boxUnit = std::max(parentScale.x, 1e-6f);
+  bp::Vec2 lo(c[0]), hi(c[0]);
+  for (const bp::Vec3& p : c) {
+    lo = glm::min(lo, bp::Vec2(p));
+    hi = glm::max(hi, bp::Vec2(p));
+  }
+  // Its full size is its size in the room's units; smaller only where the room is.
+  const bp::Vec2 full = box->size() * roomUnit;
+  const float fit = std::max(0.0f, std::min({1.0f, (hi.x - lo.x) / full.x, (hi.y - lo.y) / full.y}));
+  const float scale = fit * roomUnit / boxUnit;
+  box->setAnchors({0, 0}, {0, 0});
+  box->setPivot({0.5f, 0.5f});
+  box->setAnchoredPosition((lo + hi) * 0.5f / boxUnit);
+  if (t.localScale() != bp::Vec3(scale, scale, 1)) t.setLocalScale({scale, scale, 1});
 }
 
 bool AdManager::interstitialDue() const {

@@ -17,6 +17,7 @@
 // turns down counts as a request all the same: the game asks exactly where it always asks. --no-ads turns everything off: nothing shows, rewarded videos report 2.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -55,6 +56,7 @@ class AdManager : public bp::Component {
   void awake() override;
   void onDestroy() override;
   void update() override;
+  void lateUpdate() override;
 
   void ShowInterstitial();
   void CloseInterstitial();
@@ -87,6 +89,9 @@ class AdManager : public bp::Component {
   bp::Task rewardedCountdown();
   void finishRewarded();
   void cover(bool on);
+  // The medium rectangle fitted into the shown panel's room for it (ad_space.h), or in its own
+  // place when no panel leaves one.
+  void placeMRec();
 
   bool showingInterstitial_ = false;
   bool showingRewarded_ = false;
@@ -98,6 +103,11 @@ class AdManager : public bp::Component {
   int interstitialsShown_ = 0;
   float playSeconds_ = 0;
   float lastInterstitialAt_ = 0;
+  // The box's place as its template gives it, taken before the first move.
+  struct Place {
+    bp::Vec2 anchorMin, anchorMax, pivot, position;
+  };
+  std::optional<Place> mrecPlace_;
 };
 
 // The advertising service when it exists.

@@ -1,6 +1,7 @@
 #include "engine/core/type_registry.h"
 #include "game/ads/ad_components.h"
 #include "game/ads/ad_manager.h"
+#include "game/ads/ad_space.h"
 
 void registerAdsTypes(bp::TypeRegistry& types) {
   types.add<AdManager>();
@@ -9,4 +10,5 @@ void registerAdsTypes(bp::TypeRegistry& types) {
   types.add<ShowReward>();
   types.add<OrientationChecker>();
   types.add<MBREnableDisable>();
+  types.add<AdSpace>();
 }

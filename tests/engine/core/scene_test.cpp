@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/cached_in_children.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/template.h"
 #include "tests/engine/core/probe_components.h"
 #include "tests/support/test_engine.h"
@@ -162,6 +163,17 @@ TEST_F(Scenes, TemplatesCopyWithCloneNameAtAPoseAndKeepInnerReferences) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->transform().parent(), &engine->scene().find("Root")->transform());
   EXPECT_NE(d->getComponent<Probe>()->target.get(), p->target.get());
+}
+
+// A value of the wrong type that a reader meets unchecked (here a track's property given as a
+// list) fails the copy with the file named, as it fails a scene's load, instead of escaping.
+TEST_F(Scenes, ATemplateCopyWithAValueOfTheWrongTypeFailsInsteadOfThrowing) {
+  const char* text = R"({"components": [{"type": "Animation", "clips": [{"name": "Open", "length": 1,
+      "tracks": [{"property": [1, 2], "keys": [{"time": 0, "value": [0, 0, 0]}]}]}]}]})";
+  Template odd{"Odd", "Odd.json", std::make_shared<nlohmann::json>(nlohmann::json::parse(text))};
+  std::string error;
+  EXPECT_EQ(instantiateTemplate(engine->scene(), odd, nullptr, nullptr, nullptr, &error), nullptr);
+  EXPECT_NE(error.find("Odd.json"), std::string::npos) << error;
 }
 
 TEST_F(Scenes, ABrokenTemplateCopyLeavesOtherObjectsOnTheirWayOutAlone) {
