@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
 #include "engine/render/animation.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/support/test_engine.h"
@@ -133,6 +135,23 @@ TEST(Animation, BadClipsAreSceneErrors) {
     EXPECT_FALSE(r.ok) << c.text;
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
+}
+
+// A template is built outside a scene load; a track whose property is not a word fails it with a
+// message (it once threw past the template builder and ended the game).
+TEST(Animation, ABadTrackPropertyInATemplateIsAnErrorNotACrash) {
+  auto e = makeEngine();
+  Template t;
+  t.name = "T";
+  t.file = "templates/T.json";
+  auto root = std::make_shared<nlohmann::json>();
+  ASSERT_TRUE(parseSceneJson(R"({"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [)"
+                             R"({"property": [{"time": 0, "value": [1, 1, 1]}], "keys": [{"time": 0, "value": [0, 0, 0]}]}]}]}]})",
+                             t.file, *root).ok);
+  t.root = root;
+  std::string error;
+  EXPECT_EQ(instantiateTemplate(e->scene(), t, nullptr, nullptr, nullptr, &error), nullptr);
+  EXPECT_NE(error.find("Animation.clips[0]: expected a string"), std::string::npos) << error;
 }
 
 }  // namespace
