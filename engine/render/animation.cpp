@@ -46,7 +46,8 @@ void FieldCodec<AnimationClip>::read(const nlohmann::json& j, AnimationClip& out
     AnimationTrack t;
     if (!tj.is_object()) ctx.fail("clip '" + out.name + "': a track must be an object");
     if (tj.contains("path")) FieldCodec<std::string>::read(tj["path"], t.path, ctx);
-    const std::string prop = tj.value("property", std::string("position"));
+    std::string prop = "position";
+    if (tj.contains("property")) FieldCodec<std::string>::read(tj["property"], prop, ctx);
     if (prop == "position") t.property = AnimatedProperty::Position;
     else if (prop == "rotation") t.property = AnimatedProperty::Rotation;
     else if (prop == "scale") t.property = AnimatedProperty::Scale;

@@ -35,9 +35,24 @@ GLuint compileStage(GLenum type, const std::string& src, std::string& log) {
 
 void deleteMesh(GlMesh& m) {
   glDeleteVertexArrays(1, &m.vao);
+  if (m.instancedVao) glDeleteVertexArrays(1, &m.instancedVao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ibo);
   m = {};
+}
+
+// Interleaved: position 3, normal 3, uv 2, colour 4, from `g`'s buffers into the bound vertex array.
+void meshAttributes(const GlMesh& g) {
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  const GLsizei stride = 12 * sizeof(float);
+  const int sizes[4] = {3, 3, 2, 4};
+  size_t off = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(off * sizeof(float)));
+    off += static_cast<size_t>(sizes[a]);
+  }
 }
 
 void uploadMesh(const Mesh& m, GlMesh& g) {
@@ -61,14 +76,7 @@ void uploadMesh(const Mesh& m, GlMesh& g) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 12 * sizeof(float);
-  const int sizes[4] = {3, 3, 2, 4};
-  size_t off = 0;
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(off * sizeof(float)));
-    off += static_cast<size_t>(sizes[a]);
-  }
+  meshAttributes(g);
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
 }
@@ -86,6 +94,17 @@ GlMesh& GlCache::mesh(const std::shared_ptr<Mesh>& m) {
     e.version = m->version;
   }
   return e.gl;
+}
+
+GLuint GlCache::instancedVao(GlMesh& g, GLuint instanceVbo, void (*addInstanceAttributes)()) {
+  if (!g.instancedVao) {
+    glGenVertexArrays(1, &g.instancedVao);
+    glBindVertexArray(g.instancedVao);
+    meshAttributes(g);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    addInstanceAttributes();
+  }
+  return g.instancedVao;
 }
 
 GLuint GlCache::texture(const std::shared_ptr<const Image>& img, bool repeat, bool linear) {

@@ -38,6 +38,11 @@ struct GlProgram {
 
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  // The vertex array of instanced draws, made on the first: the mesh's attributes and the
+  // per-instance ones. Single draws' array never holds instance attributes, even disabled: a
+  // software GL builds vertex code per array layout and files it under names that then change
+  // from one run to the next.
+  GLuint instancedVao = 0;
   GLsizei count = 0;
 };
 
@@ -47,6 +52,9 @@ class GlCache {
   ~GlCache() { clear(); }
 
   GlMesh& mesh(const std::shared_ptr<Mesh>& m);
+  // `g`'s vertex array for instanced draws; `addInstanceAttributes` sets the per-instance
+  // attributes on it when it is made (with `instanceVbo` bound).
+  GLuint instancedVao(GlMesh& g, GLuint instanceVbo, void (*addInstanceAttributes)());
   // A texture for the image (re-uploaded when its version changes); `repeat`, `linear` sampling.
   GLuint texture(const std::shared_ptr<const Image>& img, bool repeat, bool linear);
   // The variant of `shader` for the keywords it declares among `enabled` and `renderKeywords`

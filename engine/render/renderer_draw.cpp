@@ -60,13 +60,9 @@ std::vector<NearLight> nearLights(MeshRenderer& r, const FrameLights& lights, si
 constexpr int kInstanceFloats = 16 + 9 + 4;
 constexpr GLuint kInstanceModel = 4, kInstanceNormal = 8, kInstanceTint = 11;
 
-void setInstanceAttributes(bool on) {
+void setInstanceAttributes() {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   auto attrib = [&](GLuint loc, GLint size, size_t offset) {
-    if (!on) {
-      glDisableVertexAttribArray(loc);
-      return;
-    }
     glEnableVertexAttribArray(loc);
     glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
     glVertexAttribDivisor(loc, 1);
@@ -330,7 +326,7 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
   drawInstanced(batch, g);
 }
 
-void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g) {
+void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, GlMesh& g) {
   instanceData.clear();
   for (MeshRenderer* x : batch) {
     const Mat4& model = x->transform().localToWorldMatrix();
@@ -339,9 +335,8 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, cons
     instanceData.insert(instanceData.end(), &normal[0][0], &normal[0][0] + 9);
     instanceData.insert(instanceData.end(), {x->color.r, x->color.g, x->color.b, x->color.a});
   }
-  glBindVertexArray(g.vao);
+  glBindVertexArray(cache.instancedVao(g, instanceVbo, setInstanceAttributes));
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  setInstanceAttributes(true);
   // On a software GL a large batch goes in parts of about a handover's triangles (see queued()),
   // each part's data at the start of the buffer: the attributes stay as they are, and so does the
   // driver's compiled vertex fetch (a moved attribute would be a variant compiled afresh).
@@ -355,8 +350,6 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, cons
     ++stats.drawCalls;
     queued(perInstance * static_cast<long>(n));
   }
-  // The mesh's vertex array is shared with single draws, which must not read instance data.
-  setInstanceAttributes(false);
   ++stats.batches;
 }
 

@@ -131,7 +131,7 @@ struct Renderer::Impl {
   void drawRenderers(const std::vector<MeshRenderer*>& batch, const Mat4& viewProj, const Vec3& camPos,
                      const FrameLights& lights, const ShadowState& shadow, const QualityLevel& q);
   // One instanced draw of `g` for every renderer of `batch` (pose, normal matrix, tint each).
-  void drawInstanced(const std::vector<MeshRenderer*>& batch, const GlMesh& g);
+  void drawInstanced(const std::vector<MeshRenderer*>& batch, GlMesh& g);
   // After a draw of `triangles`: on a software GL, every kTrianglesPerBatch the work so far is
   // handed over and the batch before it waited for, so at most two batches are held.
   void queued(long triangles);

@@ -18,12 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts the rendered game on level 1 of "GamePlay" for one frame with `dataDir`; its exit status
-// and log. The driver's cache goes where the game puts it, as for a player.
+// Starts the rendered game on a level of "GamePlay" for a few frames with `dataDir` (level 5: many
+// draw states, batches among them); its exit status and log. The driver's cache goes where the
+// game puts it, as for a player.
 int startLevel(const fs::path& dataDir, std::string& log) {
   const std::string cmd = "env -u MESA_SHADER_CACHE_DIR " + std::string(BAYPARK_BINARY) +
-                          " --scene GamePlay --set Currentlevel=1 --set Loaded=3 --set ControlChosen=3 --no-ads"
-                          " --windowed 320x180 --frames 1 --data-dir " + dataDir.string() + " 2>&1";
+                          " --scene GamePlay --set Currentlevel=5 --set Loaded=3 --set ControlChosen=3 --no-ads"
+                          " --windowed 320x180 --frames 3 --data-dir " + dataDir.string() + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   std::array<char, 4096> buf{};

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_loader.h"
+#include "engine/core/template.h"
 #include "engine/render/animation.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/support/test_engine.h"
@@ -112,17 +114,44 @@ TEST(Animation, ForwardPlayEndsOpenAndRewindsItsTime) {
 }
 
 TEST(Animation, BadClipsAreSceneErrors) {
-  const char* cases[] = {
-      R"({"objects": [{"components": [{"type": "Animation", "clips": [{"length": 1}]}]}]})",
-      R"({"objects": [{"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [{"property": "colour", "keys": [{"time": 0, "value": [0,0,0]}]}]}]}]}]})",
-      R"({"objects": [{"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [{"keys": [{"time": 1, "value": [0,0,0]}, {"time": 0, "value": [0,0,0]}]}]}]}]}]})",
+  struct Case {
+    const char* text;
+    const char* says;  // part of the error the load reports
   };
-  for (const char* text : cases) {
+  const Case cases[] = {
+      {R"({"objects": [{"components": [{"type": "Animation", "clips": [{"length": 1}]}]}]})", "a clip needs a name"},
+      {R"({"objects": [{"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [{"property": "colour", "keys": [{"time": 0, "value": [0,0,0]}]}]}]}]}]})",
+       "property must be position, rotation or scale"},
+      {R"({"objects": [{"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [{"keys": [{"time": 1, "value": [0,0,0]}, {"time": 0, "value": [0,0,0]}]}]}]}]}]})",
+       "keys must be in time order"},
+      {R"({"objects": [{"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [{"property": [1, 2], "keys": [{"time": 0, "value": [0,0,0]}]}]}]}]}]})",
+       "expected a string, got a list"},
+  };
+  for (const Case& c : cases) {
     auto e = makeEngine();
     nlohmann::json doc;
-    ASSERT_TRUE(parseSceneJson(text, "t.json", doc).ok);
-    EXPECT_FALSE(e->scenes().loadFromJson("T", doc, "t.json").ok) << text;
+    ASSERT_TRUE(parseSceneJson(c.text, "t.json", doc).ok);
+    const LoadResult r = e->scenes().loadFromJson("T", doc, "t.json");
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
+}
+
+// A template is built outside a scene load; a track whose property is not a word fails it with a
+// message (it once threw past the template builder and ended the game).
+TEST(Animation, ABadTrackPropertyInATemplateIsAnErrorNotACrash) {
+  auto e = makeEngine();
+  Template t;
+  t.name = "T";
+  t.file = "templates/T.json";
+  auto root = std::make_shared<nlohmann::json>();
+  ASSERT_TRUE(parseSceneJson(R"({"components": [{"type": "Animation", "clips": [{"name": "A", "tracks": [)"
+                             R"({"property": [{"time": 0, "value": [1, 1, 1]}], "keys": [{"time": 0, "value": [0, 0, 0]}]}]}]}]})",
+                             t.file, *root).ok);
+  t.root = root;
+  std::string error;
+  EXPECT_EQ(instantiateTemplate(e->scene(), t, nullptr, nullptr, nullptr, &error), nullptr);
+  EXPECT_NE(error.find("Animation.clips[0]: expected a string"), std::string::npos) << error;
 }
 
 }  // namespace
