@@ -11,7 +11,10 @@ uint64_t nextStamp() {
   static uint64_t counter = 1;
   return ++counter;
 }
+uint64_t watchedMoveCount = 0;
 }  // namespace
+
+uint64_t Transform::watchedMoves() { return watchedMoveCount; }
 
 Transform* Transform::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
@@ -121,6 +124,7 @@ void Transform::markDirty() {
   // A dirty transform's descendants are dirty too (a child is only cleaned after its parent),
   // so the walk stops at the first one already marked.
   stamp_ = nextStamp();
+  if (watched_) ++watchedMoveCount;
   if (dirty_) return;
   dirty_ = true;
   for (Transform* c : children_) c->markDirty();

@@ -88,6 +88,12 @@ class Transform {
   // mirror the pose (physics bodies, renderers) compare it with the value they saw last.
   uint64_t changeStamp() const { return stamp_; }
 
+  // From now on every change of this transform's stamp also moves watchedMoves(), a count for the
+  // whole process: a subsystem that mirrors many poses which seldom move (static colliders) skips
+  // looking through their stamps while that count stands still.
+  void watchMoves() { watched_ = true; }
+  static uint64_t watchedMoves();
+
  private:
   void markDirty();
   void updateWorld() const;
@@ -101,6 +107,7 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = false;
+  bool watched_ = false;
   uint64_t stamp_ = 1;
   mutable Mat4 inverse_{1.0f};
   mutable uint64_t inverseStamp_ = 0;  // the stamp inverse_ was computed at

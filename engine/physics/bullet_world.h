@@ -218,6 +218,10 @@ struct PhysicsWorld::Impl {
     physics_detail::ColliderSlot* slot;
   };
   std::vector<StaticEntry> staticColliders;
+  // Transform::watchedMoves() when the static colliders were last looked through and each found as
+  // seen (staticAllSeen); while it stands still none of their stamps can have moved.
+  uint64_t staticSeenMoves = 0;
+  bool staticAllSeen = false;
   uint32_t nextId = 1;
   bool structureDirty = true;
   std::map<uint64_t, physics_detail::TriggerPair> triggerPairs;

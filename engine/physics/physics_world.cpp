@@ -282,11 +282,17 @@ void resolve(Impl& I) {
   // ones side by side, so that finding the few that moved touches little memory.
   I.ridingColliders.clear();
   I.staticColliders.clear();
+  I.staticAllSeen = false;
   for (auto& up : I.colliders) {
     if (up->inCompound) continue;
     up->ridingStamp = 0;  // bodies may have been rebuilt: every riding pose is set again
-    if (up->body) I.ridingColliders.push_back(up.get());
-    else I.staticColliders.push_back({&up->collider->transform(), up->seenStamp, up.get()});
+    if (up->body) {
+      I.ridingColliders.push_back(up.get());
+    } else {
+      // Watched before its stamp is copied: any later move (its own, a parent's) shows in the count.
+      up->collider->transform().watchMoves();
+      I.staticColliders.push_back({&up->collider->transform(), up->seenStamp, up.get()});
+    }
   }
 }
 
@@ -343,11 +349,17 @@ void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
     cs->ridingStamp = stamp;
     cs->ridingBodyPose = bodyPose;
   }
+  const uint64_t moves = Transform::watchedMoves();
+  if (I.staticAllSeen && moves == I.staticSeenMoves) return;
+  bool allSeen = true;  // a collider passed over now (out of the world) is looked at again next time
   for (auto& e : I.staticColliders) {
     if (e.transform->changeStamp() == e.seenStamp) continue;
     const Transform* transform = e.transform;
     ColliderSlot& cs = *e.slot;
-    if (!cs.object || !cs.inWorld) continue;
+    if (!cs.object || !cs.inWorld) {
+      allSeen = false;
+      continue;
+    }
     const Transform& ct = *transform;
     if (ct.lossyScale() != cs.builtScale) {
       rebuildColliderObject(I, cs);
@@ -358,6 +370,8 @@ void syncFromTransforms(Impl& I, float dt, bool ridingTriggers = true) {
     cs.seenStamp = e.seenStamp = ct.changeStamp();
     staticMoved = true;
   }
+  I.staticSeenMoves = moves;
+  I.staticAllSeen = allSeen;
   if (staticMoved) wakeAll(I);
 }
 

@@ -167,6 +167,54 @@ TEST_F(PhysicsTest, LinecastSeesAStaticColliderMovedByGameCode) {
   EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f) << "scale applies to the shape";
 }
 
+// A static collider follows every move that reaches its world pose, however it comes: its own, its
+// parent's or grandparent's (twice before a look, while the chain is still dirty), a new parent's
+// after it was moved under one, or a reparenting that does not keep its place.
+TEST_F(PhysicsTest, AStaticColliderFollowsItsParentsAndItsOwnMoves) {
+  load(sceneJson({R"({"name": "Grand", "children": [{"name": "Frame", "children": [
+                       {"name": "Door", "components": [{"type": "BoxCollider"}]}]}]})",
+                  R"({"name": "Other", "position": [0, 0, -20]})"}));
+  Transform& grand = object("Grand").transform();
+  Transform& frame = object("Grand/Frame").transform();
+  Transform& door = object("Grand/Frame/Door").transform();
+  Transform& other = object("Other").transform();
+  auto doorAt = [&](const Vec3& p) {
+    RaycastHit hit;
+    return world().linecast(p + Vec3(0, 5, 0), p - Vec3(0, 5, 0), hit) &&
+           hit.collider->gameObject().name() == "Door";
+  };
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    Vec3 at;
+  };
+  const Move moves[] = {
+      {"nothing", [] {}, {0, 0, 0}},
+      {"the collider moved", [&] { door.setPosition({10, 0, 0}); }, {10, 0, 0}},
+      {"its parent moved", [&] { frame.setPosition({0, 0, 5}); }, {10, 0, 5}},
+      {"its grandparent moved twice", [&] {
+         grand.setPosition({3, 0, 0});
+         grand.setPosition({6, 0, 0});
+       }, {16, 0, 5}},
+      {"moved under another object, keeping its place", [&] { door.setParent(&other); }, {16, 0, 5}},
+      {"the new parent moved", [&] { other.setPosition({0, 0, -30}); }, {16, 0, -5}},
+      {"the old parent moved", [&] { frame.setPosition({0, 0, 50}); }, {16, 0, -5}},
+      {"moved back, not keeping its place", [&] { door.setParent(&frame, false); }, {16, 0, 75}},
+  };
+  Vec3 was{0, 0, 0};
+  for (const Move& m : moves) {
+    m.apply();
+    for (int settle : {0, 1}) {
+      steps(settle);
+      EXPECT_TRUE(doorAt(m.at)) << m.what << " (after " << settle << " steps)";
+      if (glm::distance(was, m.at) > 2) {
+        EXPECT_FALSE(doorAt(was)) << m.what << ": gone from where it was";
+      }
+    }
+    was = m.at;
+  }
+}
+
 TEST_F(PhysicsTest, ProceduralRampMeshCarriesABall) {
   load(sceneJson({R"({"name": "Ramp", "components": [
       {"type": "MeshCollider", "shape": "ramp", "size": [4, 2, 4]}]})"}));
