@@ -68,10 +68,10 @@ void CarInput::applyMode(int mode) {
     if (o) o->setActive(on);
   };
   switch (mode) {
-    case 0: show(arrows, true); show(wheel, false); break;
-    case 1: show(arrows, false); show(wheel, true); break;
-    case 2: show(arrows, false); show(wheel, false); break;
-    default: return;  // unknown: leave the scene as it is, mode 0
+    case kArrows: show(arrows, true); show(wheel, false); break;
+    case kWheel: show(arrows, false); show(wheel, true); break;
+    case kTilt: show(arrows, false); show(wheel, false); break;
+    default: return;  // unknown: leave the scene as it is, arrows
   }
   controllType = mode;
 }
@@ -81,7 +81,7 @@ Task CarInput::StartSequence() {
   // The scene controller may have hidden the arrow already in this same instant.
   helperArrow = findTaggedEvenHidden(engine(), "Helper");
   if (SceneObject* h = helperArrow.get()) h->setActive(false);
-  controllType = 0;
+  controllType = kArrows;
   Store* store = engine().service<Store>();
   applyMode(keys::get(store, keys::Controll));
   co_await WaitForSeconds{0.3f};
@@ -191,9 +191,9 @@ void CarInput::update() {
   curAc = glm::mix(curAc, accel - zeroAc, clamp01(time().deltaTime() / accelSmooth));
   GetAxisH = std::clamp(curAc.x * accelSensibility, -1.0f, 1.0f);
 
-  if (controllType == 1) {
+  if (controllType == kWheel) {
     if (SteeringWheel* w = SW.get()) SteerInput = w->GetClampedValue();
-  } else if (controllType == 2) {
+  } else if (controllType == kTilt) {
     SteerInput = GetAxisH;
   }
   desktopControls();

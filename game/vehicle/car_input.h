@@ -26,6 +26,12 @@ class SteeringWheel;
 class CarInput : public bp::Component {
   BP_COMPONENT(CarInput)
  public:
+  // The steering modes, as "Controll" stores them and controllType holds them.
+  static constexpr int kArrows = 0;
+  static constexpr int kWheel = 1;
+  static constexpr int kTilt = 2;
+  static constexpr int kModes = 3;
+
   bp::Ref<CarController> carController;
   bp::Ref<SteeringWheel> SW;
   float SteerInput = 0;

@@ -27,11 +27,10 @@ class SceneObject;
 class ControlChoice : public bp::Component {
   BP_COMPONENT(ControlChoice)
  public:
-  // The modes, as "Controll" stores them.
-  static constexpr int kArrows = 0;
-  static constexpr int kWheel = 1;
-  static constexpr int kTilt = 2;
-  static constexpr int kModes = 3;
+  static constexpr int kArrows = CarInput::kArrows;
+  static constexpr int kWheel = CarInput::kWheel;
+  static constexpr int kTilt = CarInput::kTilt;
+  static constexpr int kModes = CarInput::kModes;
 
   bp::Ref<bp::SceneObject> Controls;        // the driving controls, hidden while the choice is up
   bp::Ref<CarInput> Input;                  // takes the chosen mode at once
