@@ -57,6 +57,11 @@ void runScript(Engine& e, const std::string& text, uint64_t until, uint64_t from
   ASSERT_FALSE(e.service<ScriptPlayer>()->failed()) << "a scripted tap found nothing to tap";
 }
 
+void setScreen(Engine& e, const ScreenShape& shape) {
+  e.screen().width = shape.width;
+  e.screen().height = shape.height;
+}
+
 ScreenBox screenBox(const SceneObject& o) {
   const RectTransform* r = o.getComponent<RectTransform>();
   EXPECT_NE(r, nullptr) << o.name() << " is not a UI element";

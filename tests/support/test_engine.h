@@ -45,4 +45,11 @@ struct ScreenBox {
 };
 ScreenBox screenBox(const SceneObject& uiElement);
 
+// A screen a layout test tries: a name for its failure messages and its size in pixels.
+struct ScreenShape {
+  const char* name;
+  int width, height;
+};
+void setScreen(Engine& e, const ScreenShape& shape);
+
 }  // namespace bp::test

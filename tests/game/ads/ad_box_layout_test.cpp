@@ -19,11 +19,6 @@
 namespace bp::test {
 namespace {
 
-struct Shape {
-  const char* name;
-  int width, height;
-};
-
 struct Panel {
   const char* name;
   const char* scene;
@@ -31,7 +26,7 @@ struct Panel {
   std::vector<const char*> clearOf;   // what the ad box must keep clear of
 };
 
-const Shape kShapes[] = {{"16:9", 1280, 720},  {"19.5:9", 2340, 1080},     {"19.5:9 small", 1560, 720},
+const ScreenShape kShapes[] = {{"16:9", 1280, 720},  {"19.5:9", 2340, 1080},     {"19.5:9 small", 1560, 720},
                          {"16:10", 1680, 1050}, {"4:3", 1024, 768},        {"4:3 small", 800, 600},
                          {"5:4", 1280, 1024},   {"3:2 small", 960, 640}};
 
@@ -47,10 +42,9 @@ bool overlap(const ScreenBox& a, const ScreenBox& b) {
          b.min.y < a.max.y - kSlack;
 }
 
-std::unique_ptr<Engine> openAt(const Panel& p, const Shape& s) {
+std::unique_ptr<Engine> openAt(const Panel& p, const ScreenShape& s) {
   auto e = makeEngine();
-  e->screen().width = s.width;
-  e->screen().height = s.height;
+  setScreen(*e, s);
   storeOf(*e).setInt("Loaded", 3);  // the level's own copy: the chase camera does not reload it
   EXPECT_TRUE(e->scenes().loadNow(p.scene).ok) << p.scene;
   runScript(*e, p.script, 44);
@@ -59,7 +53,7 @@ std::unique_ptr<Engine> openAt(const Panel& p, const Shape& s) {
 
 TEST(AdBoxLayout, BesideEveryPanelThatShowsItAtEveryScreenShape) {
   for (const Panel& p : kPanels)
-    for (const Shape& s : kShapes) {
+    for (const ScreenShape& s : kShapes) {
       SCOPED_TRACE(std::string(p.name) + " at " + s.name);
       auto e = openAt(p, s);
       AdManager* ads = AdManager::_Instance;
@@ -88,7 +82,7 @@ TEST(AdBoxLayout, BesideEveryPanelThatShowsItAtEveryScreenShape) {
 // scales, kept to its shape.
 TEST(AdBoxLayout, FullSizeWhereThePanelLeavesRoom) {
   for (const Panel& p : kPanels)
-    for (const Shape s : {Shape{"16:9", 1280, 720}, Shape{"16:9 large", 1920, 1080}}) {
+    for (const ScreenShape s : {ScreenShape{"16:9", 1280, 720}, ScreenShape{"16:9 large", 1920, 1080}}) {
       SCOPED_TRACE(std::string(p.name) + " at " + s.name);
       auto e = openAt(p, s);
       const ScreenBox ad = screenBox(*AdManager::_Instance->mrec.get());

@@ -139,16 +139,11 @@ TEST_F(SettingsPanel, SteeringIsShownStoredAndSparesTheFirstLevelItsQuestion) {
 // The ad box the menu shows with the panel stands beside it, never over its switches, on the
 // screens of phones and tablets held landscape.
 TEST_F(SettingsPanel, TheAdBoxShownWithThePanelStaysClearOfIt) {
-  struct Aspect {
-    const char* name;
-    int width, height;
-  };
-  for (const Aspect a : {Aspect{"16:9", 1280, 720}, Aspect{"19.5:9", 2340, 1080}, Aspect{"19.5:9 small", 1560, 720},
-                         Aspect{"4:3", 1024, 768}}) {
+  for (const ScreenShape a : {ScreenShape{"16:9", 1280, 720}, ScreenShape{"19.5:9", 2340, 1080},
+                              ScreenShape{"19.5:9 small", 1560, 720}, ScreenShape{"4:3", 1024, 768}}) {
     SCOPED_TRACE(a.name);
     e = makeEngine();
-    e->screen().width = a.width;
-    e->screen().height = a.height;
+    setScreen(*e, a);
     open();
     AdManager* ads = AdManager::_Instance;
     ASSERT_NE(ads, nullptr);

@@ -20,6 +20,8 @@ using namespace gameplay_test;
 
 namespace {
 
+using bp::test::ScreenShape;
+
 struct Box {
   std::string path;
   Vec2 min, max;
@@ -53,18 +55,13 @@ bool steeringPair(const Box& a, const Box& b) {
   return steering(a) && steering(b);
 }
 
-struct Aspect {
-  const char* name;
-  int width, height;
-};
 
-class HudLayout : public ::testing::TestWithParam<Aspect> {};
+class HudLayout : public ::testing::TestWithParam<ScreenShape> {};
 
 TEST_P(HudLayout, EveryControlIsOnScreenAndClearOfTheOthers) {
-  const Aspect a = GetParam();
+  const ScreenShape a = GetParam();
   auto e = enterGamePlay(5, 0);  // a level with a clock
-  e->screen().width = a.width;
-  e->screen().height = a.height;
+  bp::test::setScreen(*e, a);
   bp::test::step(*e, 30, 1.0 / 60.0);
   const std::vector<std::string> paths = {
       "HUD/Controls/Accelerator", "HUD/Controls/Brake", "HUD/Controls/Arrows/Left", "HUD/Controls/Arrows/Right",
@@ -88,9 +85,9 @@ TEST_P(HudLayout, EveryControlIsOnScreenAndClearOfTheOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Landscape, HudLayout,
-                         ::testing::Values(Aspect{"16:9", 1280, 720}, Aspect{"19.5:9", 2340, 1080},
-                                           Aspect{"4:3", 1024, 768}, Aspect{"4:3 small", 800, 600},
-                                           Aspect{"19.5:9 small", 1560, 720}),
+                         ::testing::Values(ScreenShape{"16:9", 1280, 720}, ScreenShape{"19.5:9", 2340, 1080},
+                                           ScreenShape{"4:3", 1024, 768}, ScreenShape{"4:3 small", 800, 600},
+                                           ScreenShape{"19.5:9 small", 1560, 720}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

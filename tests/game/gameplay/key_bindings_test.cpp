@@ -199,16 +199,12 @@ TEST_F(KeyBindings, WithoutAKeyboardTheListStaysHidden) {
 // Beside the card, clear of its buttons, of the ad box shown with the pause and of the orbit
 // camera switch above it, and inside the screen, at the window shapes of desktops.
 TEST_F(KeyBindings, TheListStaysClearOfTheCardTheAdBoxAndTheOrbitSwitch) {
-  struct Aspect {
-    const char* name;
-    int width, height;
-  };
-  for (const Aspect a : {Aspect{"16:9", 1280, 720}, Aspect{"19.5:9", 2340, 1080}, Aspect{"16:10", 1680, 1050},
-                         Aspect{"4:3", 1024, 768}}) {
+  using bp::test::ScreenShape;
+  for (const ScreenShape a : {ScreenShape{"16:9", 1280, 720}, ScreenShape{"19.5:9", 2340, 1080},
+                              ScreenShape{"16:10", 1680, 1050}, ScreenShape{"4:3", 1024, 768}}) {
     SCOPED_TRACE(a.name);
     e = bp::test::makeEngine();
-    e->screen().width = a.width;
-    e->screen().height = a.height;
+    bp::test::setScreen(*e, a);
     enterAgain();
     run("at 40 tap HUD/Controls/Pause\n", 42);
     const auto [lo, hi] = bp::test::screenBox(*object("HUD/PausePanel/Keys/Box"));
