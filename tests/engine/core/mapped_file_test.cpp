@@ -25,13 +25,15 @@ class MappedFileTest : public ::testing::Test {
 };
 
 TEST_F(MappedFileTest, HoldsTheFilesBytesExactly) {
-  for (const std::string bytes : {std::string("font\0data\xff", 10), std::string(), std::string(70000, 'x')}) {
+  for (const std::string& bytes : {std::string("font\0data\xff", 10), std::string(), std::string(70000, 'x')}) {
     SCOPED_TRACE(bytes.size());
     std::string error;
     const auto m = MappedFile::open(write("f.bin", bytes), error);
     ASSERT_NE(m, nullptr) << error;
     ASSERT_EQ(m->size(), bytes.size());
-    if (!bytes.empty()) EXPECT_EQ(std::string(reinterpret_cast<const char*>(m->data()), m->size()), bytes);
+    if (!bytes.empty()) {
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(m->data()), m->size()), bytes);
+    }
   }
 }
 
