@@ -71,15 +71,22 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Engine& engine, const WindowCon
   // GL ES through EGL, the same path as on phones.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("SDL video cannot start: ") + SDL_GetError();
     return nullptr;
   }
   // SDL's stand-in drivers open "windows" nobody sees; the offscreen EGL surface serves better.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = "no display (SDL video driver '" + driver + "')";
+    return nullptr;
+  }
+  // Game controllers only once there is a window to play in: scanning for them costs a start
+  // without a display a few milliseconds for nothing.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = std::string("SDL input cannot start: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlPlatform> w(new SdlPlatform(engine));
