@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/mapped_file.h"
 
 namespace bp {
 
@@ -54,7 +56,15 @@ FontCache::OpenFont* FontCache::font(const std::string& name, int size) {
   if (it == fonts_.end()) {
     auto f = std::make_unique<OpenFont>();
     const std::string path = pathFor(name);
-    if (!path.empty()) f->font = TTF_OpenFont(path.c_str(), size);
+    if (!path.empty()) {
+      // Opened from the file's bytes: each size would otherwise read the file again, a few bytes
+      // a call.
+      auto& file = files_[path];
+      std::string error;
+      if (!file) file = MappedFile::open(path, error);
+      if (file && file->size() <= INT_MAX)
+        f->font = TTF_OpenFontRW(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())), 1, size);
+    }
     if (!f->font) {
       f.reset();
       if (warned_.insert(name).second)

@@ -16,6 +16,7 @@ namespace bp {
 
 class Assets;
 class Log;
+class MappedFile;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -47,6 +48,8 @@ class FontCache {
   Assets& assets_;
   Log& log_;
   bool ttfReady_ = false;
+  // A font file is read once for all its sizes, from memory (declared first: it outlives them).
+  std::map<std::string, std::unique_ptr<MappedFile>> files_;
   std::map<std::pair<std::string, int>, std::unique_ptr<OpenFont>> fonts_;
   std::set<std::string> warned_;
   using Key = std::tuple<std::string, int, int, int, std::string>;

@@ -242,5 +242,15 @@ TEST_F(UiTest, TextPicturesAreCachedPerString) {
   EXPECT_EQ(ui.fonts().entries(), 2u);
 }
 
+// A font file is read once for all its sizes: each size still draws, at its own size.
+TEST_F(UiTest, OneFontFileServesEverySize) {
+  auto small = ui.fonts().render(FontCache::kDefaultFont, 12, "Ag", 0, TextAlign::Left);
+  auto large = ui.fonts().render(FontCache::kDefaultFont, 48, "Ag", 0, TextAlign::Left);
+  auto again = ui.fonts().render(FontCache::kDefaultFont, 12, "gA", 0, TextAlign::Left);
+  ASSERT_TRUE(small && large && again);
+  EXPECT_GT(large->height, 3 * small->height);
+  EXPECT_EQ(again->height, small->height);
+}
+
 }  // namespace
 }  // namespace bp::test
