@@ -15,6 +15,7 @@
 #include "engine/platform/game_files.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/gl_head_start.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
 #include "engine/store/store_flusher.h"
@@ -58,6 +59,8 @@ void useShaderCache(const RuntimeConfig& config, Log& log) {
   setenv("MESA_SHADER_CACHE_DIR", config.shaderCacheDir->c_str(), 0);
 }
 
+std::filesystem::path programFolder(const std::filesystem::path& shaderCache) { return shaderCache / "programs"; }
+
 // The sound device, opened on a worker while the first scene loads: finding one (or finding
 // there is none) blocks for tens of milliseconds.
 std::unique_ptr<AudioBackend> openAudio(Log& log) {
@@ -72,8 +75,11 @@ std::unique_ptr<AudioBackend> openAudio(Log& log) {
 }
 
 // The SDL window when there is a display (and one is wanted), otherwise the headless backend,
-// drawing offscreen when a GPU is wanted and EGL can make a context.
-Platform& addPlatform(Engine& engine, const RuntimeConfig& config) {
+// drawing offscreen when a GPU is wanted and EGL can make a context. There, the worker that makes
+// the context also does the GL work of the start it can do ahead into `headStart`, which the
+// renderer takes with the context.
+Platform& addPlatform(Engine& engine, const RuntimeConfig& config,
+                      const std::shared_ptr<std::unique_ptr<GlHeadStart>>& headStart) {
   Log& log = engine.log();
   std::string error;
   if (config.render) useShaderCache(config, log);
@@ -98,10 +104,18 @@ Platform& addPlatform(Engine& engine, const RuntimeConfig& config) {
   if (config.render) {
     // Loading the driver is a good part of a start: it runs on a worker while the rest of the
     // engine and the first scene are made; the first use of GL waits for it (HeadlessPlatform).
-    headless = std::make_unique<HeadlessPlatform>(engine, std::async(std::launch::async, [] {
+    GlHeadStartPlan plan;
+    plan.width = engine.screen().width;
+    plan.height = engine.screen().height;
+    if (config.shaderCacheDir) plan.programFolder = programFolder(*config.shaderCacheDir);
+    // The future's hand-over orders the worker's write of `headStart` before the main thread's read.
+    headless = std::make_unique<HeadlessPlatform>(engine, std::async(std::launch::async, [plan, headStart] {
       PendingSurface made;
       made.surface = OffscreenSurface::create(made.error);
-      if (made.surface) made.surface->release();
+      if (made.surface) {
+        *headStart = GlHeadStart::make(plan);
+        made.surface->release();  // before the main thread makes it current
+      }
       return made;
     }));
   } else {
@@ -137,7 +151,8 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   // Subsystem order is frame order within each step: the platform's events and the script feed
   // Input before Input turns them into the frame's state; the store flushes last. The platform
   // comes first, so that its GL context is the last thing to go.
-  Platform& platform = addPlatform(*engine, config);
+  auto headStart = std::make_shared<std::unique_ptr<GlHeadStart>>();
+  Platform& platform = addPlatform(*engine, config, headStart);
   engine->addSubsystem(std::make_unique<ScriptPlayer>());
   engine->addSubsystem(std::make_unique<Input>());
   engine->addSubsystem(std::make_unique<PhysicsWorld>(*engine));
@@ -146,7 +161,9 @@ std::unique_ptr<Engine> createEngine(const RuntimeConfig& config) {
   Renderer& renderer = engine->addSubsystem(
       config.render ? std::make_unique<Renderer>(*engine, std::function<bool()>([&platform] { return platform.hasGpu(); }))
                     : std::make_unique<Renderer>(*engine, false));
-  if (config.render && config.shaderCacheDir) renderer.keepProgramBinaries(*config.shaderCacheDir / "programs");
+  if (config.render && config.shaderCacheDir) renderer.keepProgramBinaries(programFolder(*config.shaderCacheDir));
+  // Asked once GL is set up, on the main thread, after platform.hasGpu() took the context over.
+  if (config.render) renderer.takeHeadStart([headStart] { return std::move(*headStart); });
   UiSystem& ui = engine->addSubsystem(std::make_unique<UiSystem>(*engine));
   if (config.render) ui.setOverlaySink([&renderer](const Overlay& o) { renderer.drawOverlay(o); });
   engine->addSubsystem(std::make_unique<Audio>(std::move(sound)));

@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/code_pages.h"
+#include "engine/render/gl_head_start_impl.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer_impl.h"
@@ -33,10 +34,12 @@ bool Renderer::Impl::ready() {
   if (!initialised) {
     initialised = true;
     if (gpu && context && !context()) gpu = false;
+    if (gpu && headStartFrom) headStart = headStartFrom();
+    headStartFrom = nullptr;
     if (gpu) {
       // The libraries (the driver among them, with its compiler) are loaded and started by now;
-      // the code that did it need not stay mapped.
-      releaseCodePages({".so"});
+      // the code that did it need not stay mapped. A head start has given it back already.
+      if (!headStart) releaseCodePages({".so"});
       init();
       if (binaryFolder) cache.useProgramBinaries(*binaryFolder);
     }
@@ -94,14 +97,8 @@ void Renderer::Impl::release() {
   cache.clear();
   freeEffectTarget(effectA);
   freeEffectTarget(effectB);
-  glDeleteFramebuffers(1, &frameFbo);
-  glDeleteTextures(1, &frameTex);
-  glDeleteFramebuffers(1, &sceneFbo);
-  glDeleteRenderbuffers(1, &sceneColorRb);
-  glDeleteTextures(1, &sceneColorTex);
-  glDeleteRenderbuffers(1, &sceneDepthRb);
-  glDeleteFramebuffers(1, &shadowFbo);
-  glDeleteTextures(1, &shadowTex);
+  RenderTargets::release();
+  discardHeadStart();
   glDeleteVertexArrays(1, &emptyVao);
   glDeleteVertexArrays(1, &overlayVao);
   glDeleteBuffers(1, &overlayVbo);
@@ -110,26 +107,15 @@ void Renderer::Impl::release() {
   if (queuedBefore) glDeleteSync(queuedBefore);
   queuedBefore = nullptr;
   queuedTriangles = 0;
-  frameFbo = frameTex = sceneFbo = sceneColorRb = sceneColorTex = sceneDepthRb = shadowFbo = shadowTex = 0;
   sceneTarget = {};
   emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
-  frameW = frameH = 0;
 }
 
-namespace {
-// A scene-sized colour texture, sampled linearly (FXAA scales it to the frame) and clamped.
-GLuint makeSceneTexture(int w, int h) {
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+void Renderer::Impl::discardHeadStart() {
+  if (!headStart) return;
+  headStart->impl->targets.release();
+  headStart.reset();
 }
-}  // namespace
 
 RenderTexture& Renderer::Impl::effectTarget(RenderTexture& rt) {
   effectTargetsUsed = true;
@@ -147,95 +133,31 @@ void Renderer::Impl::freeEffectTarget(RenderTexture& rt) {
   rt.framebuffer_ = rt.texture_ = 0;
 }
 
-void Renderer::Impl::buildTargets(int level) {
-  const Screen& s = engine.screen();
-  const QualityLevel& q = qualityLevel(level);
-  GLint maxSamples = 1;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  msaa = std::clamp(q.msaa, 1, std::max(1, static_cast<int>(maxSamples)));
-  frameW = std::max(1, s.width);
-  frameH = std::max(1, s.height);
-  sceneHeightAsked = s.renderHeight;
-  if (s.renderHeight > 0) {
-    // A chosen render height, the width keeping the window's shape, within what GL can hold.
-    // Beyond 1080 or twice the window's height a taller buffer only costs memory.
-    GLint maxSide = 4096;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
-    const double aspect = static_cast<double>(frameW) / frameH;
-    const double tallest = std::min({static_cast<double>(maxSide), maxSide / aspect, std::max(1080.0, 2.0 * frameH)});
-    sceneH = std::clamp(s.renderHeight, 1, static_cast<int>(tallest));
-    sceneW = std::clamp(static_cast<int>(sceneH * aspect + 0.5), 1, static_cast<int>(maxSide));
+void Renderer::Impl::buildTargets(const TargetRequest& request) {
+  // Made ahead on the GL worker for the same screen and level: taken as they are.
+  if (headStart && headStart->impl->targets.built == request && built.level < 0) {
+    static_cast<RenderTargets&>(*this) = headStart->impl->targets;
+    headStart->impl->targets = {};
   } else {
-    // An MSAA buffer resolves straight into the frame, which needs one of its own size.
-    const float scale = msaa > 1 ? 1.0f : q.renderScale;
-    sceneW = std::max(1, static_cast<int>(frameW * scale + 0.5f));
-    sceneH = std::max(1, static_cast<int>(frameH * scale + 0.5f));
+    ++stats.targetBuilds;
+    if (!RenderTargets::build(request)) engine.log().write("renderer: the scene buffer is incomplete");
   }
-
-  if (!frameTex) glGenTextures(1, &frameTex);
-  glBindTexture(GL_TEXTURE_2D, frameTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameW, frameH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  if (!frameFbo) glGenFramebuffers(1, &frameFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
-
-  if (!sceneDepthRb) glGenRenderbuffers(1, &sceneDepthRb);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa > 1 ? msaa : 0, GL_DEPTH_COMPONENT24, sceneW, sceneH);
-  if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glDeleteRenderbuffers(1, &sceneColorRb);
-  glDeleteTextures(1, &sceneColorTex);
-  sceneColorRb = sceneColorTex = 0;
+  if (headStart) headStart->impl->targets.release();
   sceneTarget = {};
-  if (msaa > 1) {
-    glGenRenderbuffers(1, &sceneColorRb);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, sceneW, sceneH);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
-  } else {
+  if (sceneColorTex) {
     // Read by effects and FXAA as it is, with no copy first.
-    sceneColorTex = makeSceneTexture(sceneW, sceneH);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColorTex, 0);
     sceneTarget.renderer_ = self;
     sceneTarget.width_ = sceneW;
     sceneTarget.height_ = sceneH;
     sceneTarget.framebuffer_ = sceneFbo;
     sceneTarget.texture_ = sceneColorTex;
   }
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    engine.log().write("renderer: the scene buffer is incomplete");
-
   for (RenderTexture* rt : {&effectA, &effectB}) {
     freeEffectTarget(*rt);
     rt->renderer_ = self;
     rt->width_ = sceneW;
     rt->height_ = sceneH;
   }
-
-  const int res = std::max(1, q.shadows ? q.shadowResolution : 1);
-  if (res != shadowRes) {
-    shadowRes = res;
-    if (!shadowTex) glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  targetLevel = level;
 }
 
 long long Renderer::Impl::targetBytes() const {
@@ -250,10 +172,11 @@ long long Renderer::Impl::targetBytes() const {
 
 void Renderer::Impl::syncTargets() {
   Screen& s = engine.screen();
-  const bool resized = s.width != frameW || s.height != frameH || s.renderHeight != sceneHeightAsked;
+  const bool resized = s.width != frameW || s.height != frameH || s.renderHeight != built.renderHeight;
   const bool levelChanged = s.qualityLevel != seenLevel;
   seenLevel = s.qualityLevel;
-  if (resized || targetLevel < 0 || (levelChanged && s.applyExpensiveQualityChanges)) buildTargets(s.qualityLevel);
+  if (resized || built.level < 0 || (levelChanged && s.applyExpensiveQualityChanges))
+    buildTargets({s.width, s.height, s.renderHeight, s.qualityLevel});
 }
 
 void Renderer::Impl::collectCameras(std::vector<Camera*>& cams) {
@@ -523,6 +446,10 @@ void Renderer::present(int drawableW, int drawableH) {
 
 void Renderer::finish() {
   if (impl_->ready()) glFinish();
+}
+
+void Renderer::takeHeadStart(std::function<std::unique_ptr<GlHeadStart>()> from) {
+  impl_->headStartFrom = std::move(from);
 }
 
 void Renderer::keepProgramBinaries(const std::filesystem::path& folder) {

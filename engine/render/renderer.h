@@ -24,6 +24,7 @@
 namespace bp {
 
 class Engine;
+class GlHeadStart;
 class Material;
 class TypeRegistry;
 
@@ -39,6 +40,9 @@ struct RenderStats {
   long long targetBytes = 0;
   // Since the start: GL programs compiled from source, and linked from binaries kept by a run before.
   int programsCompiled = 0, programsFromBinaries = 0;
+  // Since the start: times the frame, scene and shadow buffers were built here rather than taken
+  // as made ahead (Renderer::takeHeadStart).
+  int targetBuilds = 0;
 };
 
 class Renderer : public Subsystem {
@@ -72,6 +76,9 @@ class Renderer : public Subsystem {
   // Keeps the linked shader programs in `folder` as the driver's binaries, and links from them on
   // later runs (where the driver can; see program_binary_cache.h).
   void keepProgramBinaries(const std::filesystem::path& folder);
+  // GL work done ahead in the same context (gl_head_start.h): `from` is asked once, when GL is
+  // set up, after the context came; what fits the first frame is used, the rest deleted.
+  void takeHeadStart(std::function<std::unique_ptr<GlHeadStart>()> from);
 
   const RenderStats& stats() const;
 

@@ -10,10 +10,12 @@
 #include "engine/core/object_ref.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_cache.h"
+#include "engine/render/gl_head_start.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
+#include "engine/render/render_targets.h"
 #include "engine/render/renderer.h"
 
 namespace bp {
@@ -55,7 +57,7 @@ struct Frustum {
   bool intersects(const Bounds& b) const;
 };
 
-struct Renderer::Impl {
+struct Renderer::Impl : RenderTargets {
   Impl(Engine& e, bool gpu) : engine(e), gpu(gpu), cache(e.log()) {}
 
   Engine& engine;
@@ -64,23 +66,20 @@ struct Renderer::Impl {
   std::function<bool()> context;
   bool initialised = false;
   std::optional<std::filesystem::path> binaryFolder;
+  // Where the GL work done ahead of the first frame comes from, asked once GL is set up, and
+  // what it gave until the first frame's targets are built (gl_head_start.h).
+  std::function<std::unique_ptr<GlHeadStart>()> headStartFrom;
+  std::unique_ptr<GlHeadStart> headStart;
   GlCache cache;
   Renderer* self = nullptr;
   RenderStats stats;
 
-  // Targets: the scene buffer (render scale or render height, MSAA), the frame (screen size), effect ping-pong.
-  int frameW = 0, frameH = 0, sceneW = 0, sceneH = 0, msaa = 1;
-  int sceneHeightAsked = 0;  // Screen::renderHeight the targets were built for
-  GLuint frameFbo = 0, frameTex = 0;
-  // Without multisampling the scene's colour is a texture (`sceneTarget`) that effects and FXAA
-  // read as it is; with it, a multisampled buffer resolved first.
-  GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepthRb = 0;
+  // The frame, scene and shadow buffers are the RenderTargets part; the scene's colour as effects
+  // see it, and the effect ping-pong:
   RenderTexture sceneTarget, effectA, effectB;
   // Effect targets get their storage when something first draws into them and give it back after
   // a frame in which nothing did: most scenes run no effect, and the pair costs two scene buffers.
   bool effectTargetsUsed = false;
-  GLuint shadowFbo = 0, shadowTex = 0;
-  int shadowRes = 0;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
   GLuint instanceVbo = 0;
   // Where the GL draws on the CPU (llvmpipe, softpipe, SwiftShader): queued work is bounded.
@@ -92,7 +91,6 @@ struct Renderer::Impl {
   std::shared_ptr<Material> standard, magenta;
 
   int seenLevel = -1;  // the Screen quality level last acted on
-  int targetLevel = -1;  // the level whose expensive settings the targets were built for
   int frameCount = 0;
   std::vector<Ref<MeshRenderer>> visible;  // renderers seen last frame
   std::vector<Frustum> frusta;             // the visibility pass's, kept to spare allocations
@@ -109,7 +107,10 @@ struct Renderer::Impl {
   void init();
   void release();
   void syncTargets();
-  void buildTargets(int level);
+  // Takes the targets made ahead when they are for `request`, else builds them.
+  void buildTargets(const TargetRequest& request);
+  // Deletes what the head start holds that was not taken.
+  void discardHeadStart();
   long long targetBytes() const;
   // Gives an effect target its storage (if it has none yet) and marks it used this frame.
   RenderTexture& effectTarget(RenderTexture& rt);
