@@ -1,9 +1,7 @@
 #include "engine/core/assets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 
 namespace bp {
 
@@ -22,23 +20,12 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view relative) 
 
 std::optional<std::string> Assets::readText(std::string_view relative, size_t maxBytes,
                                             std::string* error) const {
-  auto set = [&](std::string e) {
-    if (error) *error = std::move(e);
-    return std::nullopt;
-  };
   auto path = resolve(relative);
-  if (!path) return set("no asset named '" + std::string(relative) + "'");
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(*path, ec);
-  if (ec) return set("cannot read " + path->string());
-  if (size > maxBytes)
-    return set(path->string() + " is " + std::to_string(size) + " bytes, over the limit of " +
-               std::to_string(maxBytes));
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return set("cannot open " + path->string());
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  if (!path) {
+    if (error) *error = "no asset named '" + std::string(relative) + "'";
+    return std::nullopt;
+  }
+  return readWholeFile(*path, maxBytes, error);
 }
 
 std::shared_ptr<void> Assets::loadErased(std::type_index type, const std::string& name,

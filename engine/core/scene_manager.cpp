@@ -1,13 +1,12 @@
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/config_warnings.h"
 #include "engine/core/engine.h"
+#include "engine/core/whole_file.h"
 
 namespace bp {
 
@@ -42,11 +41,13 @@ SceneManager::Parsed SceneManager::readAndParse(const std::string& file, LoadRes
     r = {false, file + ": file is larger than " + std::to_string(scene_limits::kMaxFileBytes) + " bytes"};
     return p;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  auto text = readWholeFile(file, scene_limits::kMaxFileBytes);
+  if (!text) {
+    r = {false, file + ": cannot read"};
+    return p;
+  }
   auto doc = std::make_shared<nlohmann::json>();
-  r = parseSceneJson(ss.str(), file, *doc);
+  r = parseSceneJson(*text, file, *doc);
   if (r) p.doc = std::move(doc);
   return p;
 }

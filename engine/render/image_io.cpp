@@ -4,10 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "engine/core/whole_file.h"
 
 namespace bp {
 
@@ -67,25 +66,9 @@ bool decodeImage(std::string_view bytes, Image& out, std::string& error) {
 }
 
 bool readImageFile(const std::filesystem::path& file, Image& out, std::string& error) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  if (size > image_limits::kMaxFileBytes) {
-    error = file.string() + " is " + std::to_string(size) + " bytes, over the limit of " +
-            std::to_string(image_limits::kMaxFileBytes);
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!in) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  if (!decodeImage(ss.str(), out, error)) {
+  auto bytes = readWholeFile(file, image_limits::kMaxFileBytes, &error);
+  if (!bytes) return false;
+  if (!decodeImage(*bytes, out, error)) {
     error = file.string() + ": " + error;
     return false;
   }

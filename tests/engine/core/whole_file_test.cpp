@@ -1,0 +1,77 @@
+// Whole-file reads: the exact bytes (binary, empty, large), and the refusals with their words.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/whole_file.h"
+
+namespace bp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("bp-whole-file-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path write(const std::string& name, const std::string& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  fs::path dir_;
+};
+
+TEST_F(WholeFile, GivesEveryByteOfTheFile) {
+  std::string binary("\0\x01\xff\r\n\x1a", 6);
+  std::string large(3 * 1024 * 1024 + 17, 'x');
+  for (size_t i = 0; i < large.size(); i += 4093) large[i] = static_cast<char>(i);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty", ""}, {"binary", binary}, {"text", "{\"a\": 1}\n"}, {"large", large}};
+  for (const auto& c : cases) {
+    std::string error = "untouched";
+    auto got = readWholeFile(write(c.name, c.bytes), c.bytes.size(), &error);
+    ASSERT_TRUE(got) << c.name << ": " << error;
+    EXPECT_EQ(*got, c.bytes) << c.name;
+    EXPECT_EQ(error, "untouched") << c.name;
+  }
+}
+
+TEST_F(WholeFile, RefusesAFileOverTheLimitBeforeReadingIt) {
+  const fs::path p = write("big", std::string(101, 'b'));
+  std::string error;
+  EXPECT_FALSE(readWholeFile(p, 100, &error));
+  EXPECT_EQ(error, p.string() + " is 101 bytes, over the limit of 100");
+  EXPECT_TRUE(readWholeFile(p, 101));  // the limit itself is allowed
+}
+
+TEST_F(WholeFile, AMissingFileOrAFolderCannotBeRead) {
+  for (const fs::path& p : {dir_ / "missing.png", dir_}) {
+    std::string error;
+    EXPECT_FALSE(readWholeFile(p, 1 << 20, &error)) << p;
+    EXPECT_EQ(error, "cannot read " + p.string());
+  }
+  EXPECT_FALSE(readWholeFile(dir_ / "missing.png", 1 << 20));  // no error wanted: none written
+}
+
+TEST_F(WholeFile, AFileThatCannotBeOpenedSaysSo) {
+  const fs::path p = write("locked", "secret");
+  fs::permissions(p, fs::perms::none);
+  if (std::ifstream(p)) GTEST_SKIP() << "running with rights that ignore file permissions";
+  std::string error;
+  EXPECT_FALSE(readWholeFile(p, 1 << 20, &error));
+  EXPECT_EQ(error, "cannot open " + p.string());
+}
+
+}  // namespace
+}  // namespace bp::test
