@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -20,8 +21,12 @@ CodePagesReleased releaseCodePages(const std::vector<std::string_view>& librarie
     uintptr_t begin = 0, end = 0;
     size_t rssKb = 0, ownKb = 0;
     bool wanted = false;
+    bool data = false;  // read-only data, not code
+    std::string path;
   };
   std::vector<Mapping> found;
+  // Libraries whose writable data is mapped: the loader has placed all their segments.
+  std::set<std::string> placed;
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
   while (std::getline(smaps, line)) {
@@ -35,8 +40,11 @@ CodePagesReleased releaseCodePages(const std::vector<std::string_view>& librarie
       Mapping m;
       m.begin = std::stoull(range.substr(0, dash), nullptr, 16);
       m.end = std::stoull(range.substr(dash + 1), nullptr, 16);
-      if (perms == "r-xp" && !path.empty() && path.front() == '/')
+      if ((perms == "r-xp" || perms == "r--p") && !path.empty() && path.front() == '/')
         for (std::string_view lib : libraries) m.wanted = m.wanted || path.find(lib) != std::string::npos;
+      if (perms == "rw-p") placed.insert(path);
+      m.data = perms == "r--p";
+      if (m.data && m.wanted) m.path = path;
       found.push_back(m);
       continue;
     }
@@ -48,6 +56,10 @@ CodePagesReleased releaseCodePages(const std::vector<std::string_view>& librarie
   }
   for (const Mapping& m : found) {
     if (!m.wanted || m.ownKb > 0 || m.rssKb == 0) continue;
+    // While a library is being loaded its first mapping spans the whole file, read-only, and the
+    // loader maps its code and data over parts of it: only once the data is there are the
+    // read-only ranges final.
+    if (m.data && !placed.count(m.path)) continue;
     if (madvise(reinterpret_cast<void*>(m.begin), m.end - m.begin, MADV_DONTNEED) != 0) continue;
     ++released.mappings;
     released.bytes += m.rssKb * 1024;

@@ -31,25 +31,36 @@ size_t residentKb(const void* at) {
   return 0;
 }
 
-// A file of library-like code bytes mapped read-only and executable, as the loader maps code.
+// A file of library-like bytes mapped read-only, executable (as the loader maps code) unless
+// asked for as data.
 struct CodeFile {
   static constexpr size_t kSize = 256 * 1024;
   fs::path path;
   unsigned char* map = nullptr;
+  void* writable = nullptr;
 
-  explicit CodeFile(const std::string& name) {
+  explicit CodeFile(const std::string& name, int prot = PROT_READ | PROT_EXEC) {
     path = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".so");
     std::vector<unsigned char> bytes(kSize);
     for (size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), kSize);
     FILE* f = std::fopen(path.c_str(), "rb");
-    void* m = mmap(nullptr, kSize, PROT_READ | PROT_EXEC, MAP_PRIVATE, fileno(f), 0);
+    void* m = mmap(nullptr, kSize, prot, MAP_PRIVATE, fileno(f), 0);
     std::fclose(f);
     if (m != MAP_FAILED) map = static_cast<unsigned char*>(m);
   }
   ~CodeFile() {
     if (map) munmap(map, kSize);
+    if (writable) munmap(writable, 4096);
     fs::remove(path);
+  }
+  // A writable private mapping of the same file, as a loaded library's data segment is.
+  bool placeData() {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    void* m = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(f), 0);
+    std::fclose(f);
+    writable = m == MAP_FAILED ? nullptr : m;
+    return writable != nullptr;
   }
   void touchAll() const {
     volatile unsigned sum = 0;
@@ -95,6 +106,25 @@ TEST(CodePagesTest, CodeWrittenSinceItWasMappedIsKept) {
   EXPECT_GT(residentKb(patched.map), 0u);
   // The clean pages after it (a mapping of their own, or kept with it) read as before.
   for (size_t i = 4096; i < CodeFile::kSize; ++i) ASSERT_EQ(patched.map[i], static_cast<unsigned char>(i * 7 + 3)) << i;
+}
+
+TEST(CodePagesTest, ReadOnlyDataIsGivenBackOnceItsLibraryIsPlaced) {
+  // Before its writable data is mapped, a library's read-only mapping may still be the loader's
+  // first span, about to be mapped over: it is left alone.
+  for (const bool placed : {true, false}) {
+    SCOPED_TRACE(placed ? "placed" : "still loading");
+    CodeFile data("bp-code-pages-tables", PROT_READ);
+    ASSERT_TRUE(data.map);
+    if (placed) ASSERT_TRUE(data.placeData());
+    data.touchAll();
+    const size_t before = residentKb(data.map);
+    ASSERT_GT(before, 0u);
+
+    const CodePagesReleased r = releaseCodePages({"bp-code-pages-tables"});
+    EXPECT_EQ(r.mappings, placed ? 1u : 0u);
+    EXPECT_EQ(residentKb(data.map), placed ? 0u : before);
+    EXPECT_TRUE(data.intact());
+  }
 }
 
 }  // namespace
