@@ -1,6 +1,7 @@
 #include "engine/core/whole_file.h"
 
 #include <fstream>
+#include <random>
 
 namespace bp {
 
@@ -23,6 +24,27 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, size
   if (in.bad()) return fail("cannot read " + file.string());
   bytes.resize(static_cast<size_t>(in.gcount()));  // shorter if it shrank meanwhile
   return bytes;
+}
+
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  fs::path temp = file;
+  temp += ".tmp" + std::to_string(std::random_device{}());
+  {
+    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!o.flush()) {
+      o.close();
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, file, ec);
+  if (!ec) return true;
+  fs::remove(temp, ec);
+  return false;
 }
 
 }  // namespace bp

@@ -1,11 +1,13 @@
 #pragma once
 // Reading a whole file into memory: its size first (refused over the caller's limit), then one
-// read of that size straight into the string, with no stream copy in between.
+// read of that size straight into the string, with no stream copy in between. Writing one whole
+// or not at all.
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bp {
 
@@ -14,5 +16,10 @@ namespace bp {
 // is read gives the bytes that were there, never more than maxBytes.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, size_t maxBytes,
                                          std::string* error = nullptr);
+
+// Writes `bytes` under a temporary name beside `file`, then renames it over `file`, so that a
+// reader (another run) sees the old file or the new, never a part; makes the folder. False when
+// it could not (the old file is then as it was).
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace bp

@@ -1,4 +1,5 @@
 // Whole-file reads: the exact bytes (binary, empty, large), and the refusals with their words.
+// Whole-file writes: all or nothing, under the file's own name, its folder made.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,26 @@ TEST_F(WholeFile, AFileThatCannotBeOpenedSaysSo) {
   std::string error;
   EXPECT_FALSE(readWholeFile(p, 1 << 20, &error));
   EXPECT_EQ(error, "cannot open " + p.string());
+}
+
+TEST_F(WholeFile, AWriteReplacesTheFileWholeAndLeavesNothingBeside) {
+  const fs::path p = dir_ / "made" / "below" / "record";
+  ASSERT_TRUE(writeWholeFile(p, "first, and longer"));
+  ASSERT_TRUE(writeWholeFile(p, std::string("\0second", 7)));
+  EXPECT_EQ(readWholeFile(p, 100), std::string("\0second", 7));
+  EXPECT_EQ(std::distance(fs::directory_iterator(p.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(WholeFile, AWriteThatCannotBeMadeLeavesTheOldFile) {
+  // A folder where the file would go, and a file where its folder would be.
+  const fs::path folder = dir_ / "folder";
+  fs::create_directories(folder / "inside");
+  EXPECT_FALSE(writeWholeFile(folder, "bytes"));
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  const fs::path old = write("old", "kept");
+  EXPECT_FALSE(writeWholeFile(old / "below", "bytes"));
+  EXPECT_EQ(readWholeFile(old, 100), "kept");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 }  // namespace
