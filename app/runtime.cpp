@@ -107,7 +107,10 @@ Platform& addPlatform(Engine& engine, const RuntimeConfig& config,
     GlHeadStartPlan plan;
     plan.width = engine.screen().width;
     plan.height = engine.screen().height;
-    if (config.shaderCacheDir) plan.programFolder = programFolder(*config.shaderCacheDir);
+    if (config.shaderCacheDir) {
+      plan.programFolder = programFolder(*config.shaderCacheDir);
+      plan.firstFrameRecord = *config.shaderCacheDir / "first-frame";
+    }
     // The future's hand-over orders the worker's write of `headStart` before the main thread's read.
     headless = std::make_unique<HeadlessPlatform>(engine, std::async(std::launch::async, [plan, headStart] {
       PendingSurface made;

@@ -126,6 +126,7 @@ GLuint GlCache::texture(const std::shared_ptr<const Image>& img, bool repeat, bo
       glTexImage2D(GL_TEXTURE_2D, ++mips, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
     }
     e.version = img->version;
+    shapes_[e.gl] = {GL_RGBA8, img->width, img->height, mips + 1};
   }
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -149,16 +150,27 @@ void GlCache::useProgramBinaries(const std::filesystem::path& folder) {
   }
 }
 
-GlProgram GlCache::compile(const std::string& name, const std::string& source, const std::string& defines, bool& ok) {
+GlProgram GlCache::compile(const std::string& name, const std::string& source, const std::string& defines,
+                           uint64_t drawState, bool& ok) {
   GlProgram p;
   std::string vlog, flog;
   const std::string head =
       "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n" + defines;
   const std::string vertex = head + "#define VERTEX 1\n" + kFullscreenTriangle + "#line 1\n" + source;
   const std::string fragment = head + "#define FRAGMENT 1\n#line 1\n" + source;
+  const std::pair<uint64_t, uint64_t> named{ProgramBinaryCache::sourceHash(vertex, fragment), drawState};
+  if (auto w = warmed_.find(named); w != warmed_.end()) {
+    p.id = w->second;
+    warmed_.erase(w);
+    names_[p.id] = named;
+    ok = true;
+    ++fromBinaries_;  // the warm-up linked it from the binary
+    return p;
+  }
   if (binaries_) {
     p.id = glCreateProgram();
     if (binaries_->load(p.id, vertex, fragment)) {
+      names_[p.id] = named;
       ok = true;
       ++fromBinaries_;
       return p;
@@ -194,6 +206,7 @@ GlProgram GlCache::compile(const std::string& name, const std::string& source, c
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   if (ok && binaries_) binaries_->store(p.id, vertex, fragment);
+  if (ok) names_[p.id] = named;
   if (!ok && reported_.insert(name + defines).second) {
     std::string why = vlog.empty() ? flog : vlog;
     while (!why.empty() && (why.back() == '\n' || why.back() == '\0')) why.pop_back();
@@ -215,7 +228,7 @@ GlProgram& GlCache::program(const std::shared_ptr<Shader>& shader, const std::se
     e = {};
     e.owner = shader;
     bool ok = false;
-    e.program = compile(shader->name, shader->source, defines, ok);
+    e.program = compile(shader->name, shader->source, defines, drawState, ok);
     if (!ok) {
       e.program = builtin("magenta", Shader::magenta()->source.c_str());
       e.program.fallback = true;
@@ -229,8 +242,29 @@ GlProgram& GlCache::builtin(const std::string& name, const char* source, const s
   auto it = builtins_.find({name, drawState});
   if (it != builtins_.end()) return it->second;
   bool ok = false;
-  auto p = compile(name, source, defines, ok);
+  auto p = compile(name, source, defines, drawState, ok);
   return builtins_[{name, drawState}] = std::move(p);
+}
+
+void GlCache::adoptWarmUp(std::map<std::pair<uint64_t, uint64_t>, GLuint> programs) {
+  dropWarmUp();
+  warmed_ = std::move(programs);
+}
+
+void GlCache::dropWarmUp() {
+  for (auto& [k, id] : warmed_) glDeleteProgram(id);
+  warmed_.clear();
+}
+
+std::optional<std::pair<uint64_t, uint64_t>> GlCache::programName(GLuint id) const {
+  auto it = names_.find(id);
+  if (it == names_.end()) return std::nullopt;
+  return it->second;
+}
+
+const TextureShape* GlCache::textureShape(GLuint id) const {
+  auto it = shapes_.find(id);
+  return it == shapes_.end() ? nullptr : &it->second;
 }
 
 void GlCache::purge() {
@@ -244,6 +278,7 @@ void GlCache::purge() {
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired()) {
+      shapes_.erase(it->second.gl);
       glDeleteTextures(1, &it->second.gl);
       it = textures_.erase(it);
     } else {
@@ -266,8 +301,11 @@ void GlCache::clear() {
   for (auto& [k, e] : programs_)
     if (!e.program.fallback) glDeleteProgram(e.program.id);
   for (auto& [k, p] : builtins_) glDeleteProgram(p.id);
+  dropWarmUp();
   meshes_.clear();
   textures_.clear();
+  names_.clear();
+  shapes_.clear();
   programs_.clear();
   builtins_.clear();
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <span>
@@ -21,6 +22,11 @@
 namespace bp {
 
 class Log;
+
+// What a texture holds, as far as a driver's shader code cares: its format, size and levels.
+struct TextureShape {
+  GLint format = 0, width = 0, height = 0, levels = 0;
+};
 
 // Folds one part of a draw's state (blending, depth writes, a texture's samplingKey) into `key`.
 constexpr uint64_t drawStateKey(uint64_t key, uint64_t part) { return (key ^ part) * 0x100000001b3ull + 1; }
@@ -75,6 +81,16 @@ class GlCache {
   static uint64_t samplingKey(const Image& img, bool repeat, bool linear);
   // Keeps linked programs as driver binaries in `folder` and links from them on later runs.
   void useProgramBinaries(const std::filesystem::path& folder);
+  // Program objects linked and drawn ahead (gl_warm_up.h), by source hash and draw state: the
+  // first program asked for with those is that very object, whose machine code for the states
+  // drawn the driver has built already. dropWarmUp() deletes those no one asked for.
+  void adoptWarmUp(std::map<std::pair<uint64_t, uint64_t>, GLuint> programs);
+  void dropWarmUp();
+  // The source hash and draw state of a program this cache made; nullopt for another.
+  std::optional<std::pair<uint64_t, uint64_t>> programName(GLuint id) const;
+  // What a texture holds, for textures this cache uploads and those noted here (targets).
+  void noteTexture(GLuint id, TextureShape shape) { shapes_[id] = shape; }
+  const TextureShape* textureShape(GLuint id) const;
   // Since the start: programs compiled from source, and programs linked from a stored binary.
   int programsCompiled() const { return compiled_; }
   int programsFromBinaries() const { return fromBinaries_; }
@@ -83,7 +99,8 @@ class GlCache {
   void clear();
 
  private:
-  GlProgram compile(const std::string& name, const std::string& source, const std::string& defines, bool& ok);
+  GlProgram compile(const std::string& name, const std::string& source, const std::string& defines, uint64_t drawState,
+                    bool& ok);
 
   template <class T, class G>
   struct Entry {
@@ -102,6 +119,9 @@ class GlCache {
   std::map<std::pair<std::string, uint64_t>, GlProgram> builtins_;
   std::set<std::string> reported_;
   std::unique_ptr<ProgramBinaryCache> binaries_;
+  std::map<std::pair<uint64_t, uint64_t>, GLuint> warmed_;
+  std::unordered_map<GLuint, std::pair<uint64_t, uint64_t>> names_;
+  std::unordered_map<GLuint, TextureShape> shapes_;
   int compiled_ = 0, fromBinaries_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/core/screen.h"
 #include "engine/render/code_pages.h"
 #include "engine/render/gl_head_start_impl.h"
+#include "engine/render/gl_warm_up.h"
+#include "engine/render/program_binary_cache.h"
 
 namespace bp {
 
@@ -11,9 +13,27 @@ GlHeadStart::~GlHeadStart() = default;
 std::unique_ptr<GlHeadStart> GlHeadStart::make(const GlHeadStartPlan& plan) {
   auto made = std::make_unique<GlHeadStart>();
   made->impl = std::make_unique<Impl>();
-  // The screen's own render height and the default level, which a first start draws at.
+  Impl& m = *made->impl;
+  // What the first frame asks for at a first start: the screen's own render height, the default
+  // level; after that, what the last start's first frame asked for.
   const Screen fresh;
-  made->impl->targets.build({plan.width, plan.height, fresh.renderHeight, fresh.qualityLevel});
+  TargetRequest request{plan.width, plan.height, fresh.renderHeight, fresh.qualityLevel};
+  std::optional<ProgramBinaryCache> binaries;
+  if (plan.programFolder) {
+    binaries.emplace(*plan.programFolder);
+    // Without binaries there is nothing to draw ahead with.
+    if (binaries->usable() && plan.firstFrameRecord) {
+      m.recordFile = *plan.firstFrameRecord;
+      m.driver = binaries->driverHash();
+      m.record = FirstFrameRecord::read(m.recordFile, m.driver);
+    }
+  }
+  if (m.record) {
+    request.renderHeight = m.record->targets.renderHeight;
+    request.level = m.record->targets.level;
+  }
+  m.targets.build(request);
+  if (m.record) m.warm = warmUp(*m.record, *binaries);
   // The driver and its compiler have loaded and run their start-up code by now, and so has
   // everything above: none of it need stay mapped (code_pages.h).
   releaseCodePages({".so"});

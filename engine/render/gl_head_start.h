@@ -15,6 +15,9 @@ struct GlHeadStartPlan {
   int width = 0, height = 0;  // the screen the first frame is drawn at
   // The renderer's folder of kept program binaries (Renderer::keepProgramBinaries), if any.
   std::optional<std::filesystem::path> programFolder;
+  // Where the first frame's draw states are kept, to be drawn ahead from programFolder's binaries
+  // (gl_warm_up.h); none: nothing is drawn ahead.
+  std::optional<std::filesystem::path> firstFrameRecord;
 };
 
 class GlHeadStart {

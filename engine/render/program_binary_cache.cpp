@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <system_error>
+#include <optional>
 #include <vector>
+
+#include "engine/core/whole_file.h"
 
 namespace bp {
 
@@ -72,35 +71,40 @@ ProgramBinaryCache::ProgramBinaryCache(fs::path folder) : folder_(std::move(fold
   driver_ = glText(GL_VENDOR) + "\n" + glText(GL_RENDERER) + "\n" + glText(GL_VERSION);
 }
 
-uint64_t ProgramBinaryCache::sourceHash(const std::string& vertex, const std::string& fragment) const {
+uint64_t ProgramBinaryCache::sourceHash(const std::string& vertex, const std::string& fragment) {
   return fnv1a(kLinkState, fnv1a(fragment, fnv1a(vertex)));
 }
 
+uint64_t ProgramBinaryCache::driverHash() const { return fnv1a(driver_); }
+
 fs::path ProgramBinaryCache::fileFor(const std::string& vertex, const std::string& fragment) const {
+  return fileFor(sourceHash(vertex, fragment));
+}
+
+fs::path ProgramBinaryCache::fileFor(uint64_t hash) const {
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx.bin",
-                static_cast<unsigned long long>(fnv1a(driver_, sourceHash(vertex, fragment))));
+  std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(fnv1a(driver_, hash)));
   return folder_ / name;
 }
 
 bool ProgramBinaryCache::load(GLuint program, const std::string& vertex, const std::string& fragment) {
+  return load(program, sourceHash(vertex, fragment));
+}
+
+bool ProgramBinaryCache::load(GLuint program, uint64_t hash) {
   if (!usable()) return false;
-  const fs::path file = fileFor(vertex, fragment);
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.size() != size) return false;
+  const std::optional<std::string> read = readWholeFile(fileFor(hash), kMaxFileBytes);
+  if (!read) return false;
+  const std::string& bytes = *read;
 
   Reader r{bytes};
   const std::string magic = r.take(sizeof kMagic);
-  const auto hash = r.get<uint64_t>();
+  const auto stored = r.get<uint64_t>();
   const std::string driver = r.take(r.get<uint32_t>());
   const auto format = r.get<uint32_t>();
   const auto length = r.get<uint32_t>();
   const auto checksum = r.get<uint64_t>();
-  if (!r.ok || magic != std::string(kMagic, sizeof kMagic) || hash != sourceHash(vertex, fragment) ||
+  if (!r.ok || magic != std::string(kMagic, sizeof kMagic) || stored != hash ||
       driver != driver_ || length == 0 || bytes.size() - r.at != length ||
       checksum != fnv1a(bytes.data() + r.at, length))
     return false;
@@ -130,22 +134,7 @@ void ProgramBinaryCache::store(GLuint program, const std::string& vertex, const 
   put(out, fnv1a(binary.data(), static_cast<size_t>(written)));
   out.append(binary.data(), static_cast<size_t>(written));
 
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  const fs::path file = fileFor(vertex, fragment);
-  fs::path temp = file;
-  temp += ".tmp" + std::to_string(std::random_device{}());
-  {
-    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    o.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!o.flush()) {
-      o.close();
-      fs::remove(temp, ec);
-      return;
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
+  writeWholeFile(fileFor(vertex, fragment), out);
 }
 
 }  // namespace bp

@@ -27,13 +27,20 @@ class ProgramBinaryCache {
   // Links `program` from the binary stored for these sources; false when there is none that the
   // driver accepts (the program is then as it was: to be compiled).
   bool load(GLuint program, const std::string& vertex, const std::string& fragment);
+  // The same, for the sources whose sourceHash is `hash` (a program named in a record of what was
+  // drawn, whose sources are not at hand).
+  bool load(GLuint program, uint64_t hash);
   // Stores the binary of the linked `program` made from these sources.
   void store(GLuint program, const std::string& vertex, const std::string& fragment);
 
   std::filesystem::path fileFor(const std::string& vertex, const std::string& fragment) const;
+  // What names a program's sources (and the attribute slots bound before linking).
+  static uint64_t sourceHash(const std::string& vertex, const std::string& fragment);
+  // A hash of the driver (GL_VENDOR, GL_RENDERER, GL_VERSION) that binaries are kept for.
+  uint64_t driverHash() const;
 
  private:
-  uint64_t sourceHash(const std::string& vertex, const std::string& fragment) const;
+  std::filesystem::path fileFor(uint64_t hash) const;
 
   std::filesystem::path folder_;
   std::string driver_;

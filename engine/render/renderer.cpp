@@ -36,6 +36,10 @@ bool Renderer::Impl::ready() {
     if (gpu && context && !context()) gpu = false;
     if (gpu && headStartFrom) headStart = headStartFrom();
     headStartFrom = nullptr;
+    if (headStart && !headStart->impl->recordFile.empty()) {
+      recorder = std::make_unique<FrameRecorder>();
+      cache.adoptWarmUp(std::move(headStart->impl->warm.programs));
+    }
     if (gpu) {
       // The libraries (the driver among them, with its compiler) are loaded and started by now;
       // the code that did it need not stay mapped. A head start has given it back already.
@@ -94,6 +98,7 @@ void Renderer::Impl::init() {
 }
 
 void Renderer::Impl::release() {
+  if (frameCount > 0) finishRecord();
   cache.clear();
   freeEffectTarget(effectA);
   freeEffectTarget(effectB);
@@ -111,6 +116,33 @@ void Renderer::Impl::release() {
   emptyVao = overlayVao = overlayVbo = overlayIbo = instanceVbo = 0;
 }
 
+void Renderer::Impl::finishRecord() {
+  if (!recorder) return;
+  GlHeadStart::Impl& h = *headStart->impl;
+  FirstFrameRecord drawn;
+  drawn.driver = h.driver;
+  drawn.targets = built;
+  drawn.draws = std::move(recorder->draws);
+  recorder.reset();
+  // What the main thread drew first itself: with a record of the same start, nothing.
+  const auto& ahead = h.warm.drawn;
+  const auto fresh = std::count_if(drawn.draws.begin(), drawn.draws.end(), [&](const DrawnState& d) {
+    return std::find(ahead.begin(), ahead.end(), d) == ahead.end();
+  });
+  engine.log().write("first frame: " + std::to_string(ahead.size()) + " draw states drawn ahead, " +
+                     std::to_string(fresh) + " new");
+  if (!h.record || h.record->targets != drawn.targets || h.record->draws != drawn.draws) drawn.write(h.recordFile);
+  // Programs drawn ahead that the first frame did not ask for were for another scene or screen.
+  cache.dropWarmUp();
+  discardHeadStart();
+}
+
+void Renderer::Impl::noteTargets() {
+  if (sceneColorTex) cache.noteTexture(sceneColorTex, {GL_RGBA8, sceneW, sceneH, 1});
+  cache.noteTexture(frameTex, {GL_RGBA8, frameW, frameH, 1});
+  if (shadowTex) cache.noteTexture(shadowTex, {GL_DEPTH_COMPONENT24, shadowRes, shadowRes, 1});
+}
+
 void Renderer::Impl::discardHeadStart() {
   if (!headStart) return;
   headStart->impl->targets.release();
@@ -121,6 +153,7 @@ RenderTexture& Renderer::Impl::effectTarget(RenderTexture& rt) {
   effectTargetsUsed = true;
   if (rt.framebuffer_) return rt;
   rt.texture_ = makeSceneTexture(rt.width_, rt.height_);
+  cache.noteTexture(rt.texture_, {GL_RGBA8, rt.width_, rt.height_, 1});
   glGenFramebuffers(1, &rt.framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.texture_, 0);
@@ -143,6 +176,7 @@ void Renderer::Impl::buildTargets(const TargetRequest& request) {
     if (!RenderTargets::build(request)) engine.log().write("renderer: the scene buffer is incomplete");
   }
   if (headStart) headStart->impl->targets.release();
+  noteTargets();
   sceneTarget = {};
   if (sceneColorTex) {
     // Read by effects and FXAA as it is, with no copy first.
@@ -316,6 +350,7 @@ void Renderer::render(Engine& e) {
     m.updateVisibility(m.headlessCams, m.headlessRenderers);
     return;
   }
+  if (m.frameCount > 0) m.finishRecord();
   std::vector<Camera*> cams;
   std::vector<MeshRenderer*> rs;
   FrameLights lights;
@@ -398,6 +433,7 @@ void Renderer::drawOverlay(const Overlay& overlay) {
     glBindTexture(GL_TEXTURE_2D, usable ? m.cache.texture(quads[i].image, wraps, true) : m.cache.texture(m.white, false, false));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
+    m.drawn(DrawKind::Elements, static_cast<GLsizei>(idx.size()));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++m.stats.drawCalls;
     i = j;

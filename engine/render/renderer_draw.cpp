@@ -200,6 +200,7 @@ ShadowState Renderer::Impl::shadowPass(const std::vector<Camera*>& cams, const s
     }
     glUniformMatrix4fv(prog.loc("u_model"), 1, GL_FALSE, &batch.front()->transform().localToWorldMatrix()[0][0]);
     glBindVertexArray(g.vao);
+    drawn(DrawKind::Elements, g.count);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     queued(g.count / 3);
@@ -230,6 +231,7 @@ void Renderer::Impl::drawSky(Material& sky, const Mat4& viewProj, const Vec3& ca
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao);
+  drawn(DrawKind::Arrays, 3);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
 }
@@ -318,6 +320,7 @@ void Renderer::Impl::drawRenderers(const std::vector<MeshRenderer*>& batch, cons
   GlMesh& g = cache.mesh(r.sharedMesh());
   glBindVertexArray(g.vao);
   if (!instanced) {
+    drawn(DrawKind::Elements, g.count);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     queued(g.count / 3);
@@ -342,6 +345,7 @@ void Renderer::Impl::drawInstanced(const std::vector<MeshRenderer*>& batch, GlMe
   // driver's compiled vertex fetch (a moved attribute would be a variant compiled afresh).
   const long perInstance = std::max<long>(1, g.count / 3);
   const size_t step = softwareGl ? static_cast<size_t>(std::max<long>(1, kTrianglesPerBatch / perInstance)) : batch.size();
+  drawn(DrawKind::ElementsInstanced, g.count);
   for (size_t first = 0; first < batch.size(); first += step) {
     const size_t n = std::min(step, batch.size() - first);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * kInstanceFloats * sizeof(float)),
@@ -501,6 +505,7 @@ RenderTexture* Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport, boo
     glBindTexture(GL_TEXTURE_2D, src->texture_);
     glUniform1i(p.loc("_MainTex"), 0);
     glBindVertexArray(emptyVao);
+    drawn(DrawKind::Arrays, 3);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -544,6 +549,7 @@ void Renderer::Impl::present(RenderTexture* picture) {
   glUniform4f(p.loc("_MainTex_TexelSize"), 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH),
               static_cast<float>(sceneW), static_cast<float>(sceneH));
   glBindVertexArray(emptyVao);
+  drawn(DrawKind::Arrays, 3);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++stats.drawCalls;
@@ -569,6 +575,7 @@ void Renderer::Impl::blit(RenderTexture& src, RenderTexture& dst, Material* m) {
   glUniform4f(p->loc("_MainTex_TexelSize"), 1.0f / static_cast<float>(src.width_), 1.0f / static_cast<float>(src.height_),
               static_cast<float>(src.width_), static_cast<float>(src.height_));
   glBindVertexArray(emptyVao);
+  drawn(DrawKind::Arrays, 3);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++stats.drawCalls;

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object_ref.h"
 #include "engine/render/camera.h"
+#include "engine/render/first_frame_record.h"
 #include "engine/render/gl_cache.h"
 #include "engine/render/gl_head_start.h"
 #include "engine/render/light.h"
@@ -70,6 +71,9 @@ struct Renderer::Impl : RenderTargets {
   // what it gave until the first frame's targets are built (gl_head_start.h).
   std::function<std::unique_ptr<GlHeadStart>()> headStartFrom;
   std::unique_ptr<GlHeadStart> headStart;
+  // Notes the first frame's draw states, where a head start keeps a record of them; the record
+  // is written (when it changed) as the second frame begins, or at the end.
+  std::unique_ptr<FrameRecorder> recorder;
   GlCache cache;
   Renderer* self = nullptr;
   RenderStats stats;
@@ -111,6 +115,14 @@ struct Renderer::Impl : RenderTargets {
   void buildTargets(const TargetRequest& request);
   // Deletes what the head start holds that was not taken.
   void discardHeadStart();
+  // Before each draw of `count` vertices: the recorder notes its state. A draw of none has the
+  // driver build nothing.
+  void drawn(DrawKind kind, GLsizei count) {
+    if (recorder && count > 0) recorder->note(kind, cache);
+  }
+  void finishRecord();
+  // The texture shapes of the targets, for the recorder.
+  void noteTargets();
   long long targetBytes() const;
   // Gives an effect target its storage (if it has none yet) and marks it used this frame.
   RenderTexture& effectTarget(RenderTexture& rt);
