@@ -32,11 +32,17 @@ std::unique_ptr<GlHeadStart> GlHeadStart::make(const GlHeadStartPlan& plan) {
     request.renderHeight = m.record->targets.renderHeight;
     request.level = m.record->targets.level;
   }
-  m.targets.build(request);
-  if (m.record) m.warm = warmUp(*m.record, *binaries);
   // The driver and its compiler have loaded and run their start-up code by now, and so has
-  // everything above: none of it need stay mapped (code_pages.h).
+  // everything above: none of it need stay mapped (code_pages.h). The draws ahead, which run
+  // while the first scene loads on the main thread, then map back only the compiler's code that
+  // builds shaders; that is given back beside the first frame, which needs none of it, so that
+  // the context is handed over without waiting for it.
   releaseCodePages({".so"});
+  m.targets.build(request);
+  if (m.record) {
+    m.warm = warmUp(*m.record, *binaries);
+    m.givingBack = std::thread([] { releaseCodePages({".so"}); });
+  }
   return made;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "engine/render/first_frame_record.h"
 #include "engine/render/gl_head_start.h"
@@ -20,6 +21,11 @@ struct GlHeadStart::Impl {
   std::optional<FirstFrameRecord> record;
   // The programs drawn ahead in the recorded states, and those states (gl_warm_up.h).
   WarmedUp warm;
+  // Gives back the code the draws ahead mapped (no GL); done long before the head start goes.
+  std::thread givingBack;
+  ~Impl() {
+    if (givingBack.joinable()) givingBack.join();
+  }
 };
 
 }  // namespace bp
