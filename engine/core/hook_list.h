@@ -51,15 +51,16 @@ class HookList {
   // would be by a walk over the objects.
   template <class F>
   void forEach(F&& f) {
-    // Large scenes do not fit the cache: ask for a component and its object a few calls early.
-    // An object's flags and transform span its first few cache lines. A short list stays cached
-    // and would only pay for the asking.
+    // Large scenes do not fit the cache: ask for a component and its object a dozen calls early
+    // (about the memory's latency at a call's cost). An object's scene, flags and transform span
+    // its first six cache lines, from the very first: an object need not start on a line. A
+    // short list stays cached and would only pay for the asking.
     const bool ahead = entries_.size() >= kPrefetchFrom;
     for (size_t i = 0; i < entries_.size();) {
       if (ahead && i + kAhead < entries_.size()) {
         const Entry& a = entries_[i + kAhead];
         __builtin_prefetch(a.c);
-        for (int line = 1; line <= 5; ++line) __builtin_prefetch(static_cast<const char*>(a.object) + 64 * line);
+        for (int line = 0; line <= 5; ++line) __builtin_prefetch(static_cast<const char*>(a.object) + 64 * line);
       }
       const Entry e = entries_[i];
       if (!e.c) {
@@ -78,7 +79,7 @@ class HookList {
   }
 
  private:
-  static constexpr size_t kAhead = 8;
+  static constexpr size_t kAhead = 12;
   static constexpr size_t kPrefetchFrom = 256;
   struct Entry {
     Key key;

@@ -375,7 +375,7 @@ void Renderer::render(Engine& e) {
   const ShadowState shadow = m.shadowPass(cams, rs, lights, q);
   RenderTexture* picture = nullptr;
   for (size_t i = 0; i < cams.size(); ++i) picture = m.renderCamera(*cams[i], rs, lights, shadow, q, i + 1 == cams.size());
-  m.present(picture);
+  m.present(picture, q);
   if (!m.effectTargetsUsed) {
     m.freeEffectTarget(m.effectA);
     m.freeEffectTarget(m.effectB);

@@ -515,9 +515,10 @@ RenderTexture* Renderer::Impl::runEffects(Camera& cam, const Vec4& viewport, boo
 }
 
 // The picture into the frame: resolved (multisampling) and scaled, or through FXAA where the level
-// has no multisampling. A full-screen effect (colour grading) belongs with the cameras' image
-// effects, before this step; the last camera's finished effect output comes here as it is.
-void Renderer::Impl::present(RenderTexture* picture) {
+// has no multisampling (only scaled where it has no anti-aliasing at all). A full-screen effect
+// (colour grading) belongs with the cameras' image effects, before this step; the last camera's
+// finished effect output comes here as it is.
+void Renderer::Impl::present(RenderTexture* picture, const QualityLevel& q) {
   glDisable(GL_SCISSOR_TEST);
   if (msaa > 1 && sceneW == frameW && sceneH == frameH) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture ? picture->framebuffer_ : sceneFbo);
@@ -535,8 +536,10 @@ void Renderer::Impl::present(RenderTexture* picture) {
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     source = effectA.texture_;
   }
-  GlProgram& p = sceneW == frameW && sceneH == frameH ? cache.builtin("fxaa", builtin_shaders::kFxaa)
-                                                     : cache.builtin("fxaa scaled", builtin_shaders::kFxaa, "#define SCALED 1\n");
+  const bool sameSize = sceneW == frameW && sceneH == frameH;
+  GlProgram& p = !q.fxaa && msaa == 1 ? cache.builtin("copy", builtin_shaders::kCopy)
+                 : sameSize          ? cache.builtin("fxaa", builtin_shaders::kFxaa)
+                                     : cache.builtin("fxaa scaled", builtin_shaders::kFxaa, "#define SCALED 1\n");
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
   glViewport(0, 0, frameW, frameH);
   glDisable(GL_DEPTH_TEST);

@@ -150,7 +150,7 @@ struct Renderer::Impl : RenderTargets {
   void queued(long triangles);
   RenderTexture* runEffects(Camera& cam, const Vec4& viewport, bool keepOutput);
   // Into the frame: `picture` (a finished effect output) or the scene buffer.
-  void present(RenderTexture* picture);
+  void present(RenderTexture* picture, const QualityLevel& q);
   void applyMaterial(GlProgram& p, const Material& m, const Color& tint, int firstUnit);
   GLuint textureOf(const std::shared_ptr<Texture>& t);
   // How the textures applyMaterial binds from `firstUnit` on are sampled, as a draw state part.

@@ -118,23 +118,27 @@ TEST_F(ShadingTest, PointAndSpotLightsLightOnlyWhatTheyReach) {
   }
 }
 
-// Edges get in-between colours at every level: FXAA where there is no multisampling. Unlit red on
-// blue, so an aliased picture has none.
-TEST_F(ShadingTest, EdgesAreSmoothedAtEveryQualityLevel) {
+// Edges get in-between colours from level 2 up: FXAA where there is no multisampling. Levels 0
+// and 1 leave them stair-stepped. Unlit red on blue, so an aliased picture has none; drawn at the
+// frame's own height, so no scaling can blend them either.
+TEST_F(ShadingTest, EdgesAreSmoothedFromTheThirdQualityLevelUp) {
   addCamera();
   MeshRenderer& box = addBox(Color::red());
   box.transform().setEulerAngles({0, 0, 27});
+  engine->screen().setRenderHeight(64);  // the fixture's frame: 64 x 64
   for (int level = 0; level < kQualityLevels; ++level) {
     SCOPED_TRACE(level);
     engine->screen().setQualityLevel(level, true);
     frame();
+    ASSERT_EQ(image.height, 64);
     int between = 0;
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) {
         const Rgb p = pixel(x, y);
         if (p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215) ++between;
       }
-    EXPECT_GT(between, 10);  // without anti-aliasing every pixel is pure red or pure blue
+    if (level >= 2) EXPECT_GT(between, 10);
+    else EXPECT_EQ(between, 0);  // every pixel pure red or pure blue
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/screen.h"
@@ -76,21 +77,26 @@ TEST_F(SettingsRender, QualityChoicesBringShadowsAtGoodAndSofterOnesAtFantastic)
     frame(2);
     shots[q] = image;
   }
-  // Floor pixels darker than at "Fastest": the shadow, fully dark or part dark at its edge.
+  // Floor pixels darker than at "Fastest": the shadow, fully dark or part dark at its edge. Only
+  // pixels of the grey floor in both pictures count: "Fastest" leaves the box's edges unsmoothed.
   struct Shade {
     int full = 0, partial = 0;
   };
+  // Grey, or blue-grey in the shade (sky light): never reddened by the box.
+  auto floor = [](const uint8_t* p) { return p[0] <= p[1] + 3 && std::abs(p[1] - p[2]) < 16; };
   auto shadeAgainstFastest = [&](const Image& img) {
     int deepest = 0;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
         const uint8_t *a = shots[0].pixel(x, y), *b = img.pixel(x, y);
-        deepest = std::max(deepest, a[1] - b[1]);
+        if (floor(a) && floor(b)) deepest = std::max(deepest, a[1] - b[1]);
       }
     Shade s;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
-        const int d = shots[0].pixel(x, y)[1] - img.pixel(x, y)[1];  // green: the red box stays out
+        const uint8_t *a = shots[0].pixel(x, y), *b = img.pixel(x, y);
+        if (!floor(a) || !floor(b)) continue;
+        const int d = a[1] - b[1];
         if (d > deepest * 3 / 4) ++s.full;
         else if (d > deepest / 4) ++s.partial;
       }
