@@ -1,8 +1,15 @@
 // GL work done ahead of the first frame on the context's worker (gl_head_start.h): what fits the
 // first frame is taken, what does not is built again, and the picture is the same either way.
+// With a folder for program binaries, the states the first frame drew are drawn ahead at the
+// next start (gl_warm_up.h), at every quality level, and the picture is the same.
+
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <regex>
 
+#include "engine/render/quality.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace bp::test {
@@ -80,6 +87,47 @@ TEST(HeadStart, TargetsMadeAheadAreTakenWhenTheyFitAndBuiltAgainWhenNot) {
     const Drawn here = drawFirstFrame(c.w / 2, c.h / 2, c.w, c.h, c.level, c.renderHeight);
     EXPECT_EQ(here.stats.targetBuilds, 1);
     EXPECT_TRUE(got.picture.rgba == here.picture.rgba);
+  }
+}
+
+// The first frame of the lit scene at `level`, with program binaries and the first frame's
+// record kept in `dir`; what the log says was drawn ahead ("" when it says nothing).
+Drawn drawWithCache(const std::filesystem::path& dir, int level, std::string& ahead) {
+  auto e = makeRenderEngine(64, 48, true, dir);
+  Renderer* r = e->service<Renderer>();
+  EXPECT_TRUE(r && r->mayDraw());
+  e->screen().setQualityLevel(level);
+  buildScene(*e);
+  e->frame(1.0 / 60.0);
+  Drawn d{r->readPixels(), r->stats()};
+  e->frame(1.0 / 60.0);  // the record is written as the second frame begins
+  ahead.clear();
+  for (const std::string& line : e->log().lines())
+    if (line.rfind("first frame:", 0) == 0) ahead = line;
+  return d;
+}
+
+TEST(HeadStart, TheFirstFramesStatesAreDrawnAheadAtTheNextStartAndThePictureIsTheSame) {
+  const std::regex said(R"(first frame: (\d+) draw states drawn ahead, (\d+) new)");
+  for (int level = 0; level < kQualityLevels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bp_warm_up_" + std::to_string(::getpid()) + "_" + std::to_string(level));
+    std::filesystem::remove_all(dir);
+    std::string first, second;
+    const Drawn cold = drawWithCache(dir, level, first);
+    const Drawn warm = drawWithCache(dir, level, second);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(first, m, said)) << first;
+    EXPECT_EQ(m[1], "0");
+    const std::string states = m[2];
+    EXPECT_NE(states, "0");
+    ASSERT_TRUE(std::regex_match(second, m, said)) << second;
+    EXPECT_EQ(m[1], states);
+    EXPECT_EQ(m[2], "0") << "the main thread drew states the worker had not";
+    EXPECT_EQ(warm.stats.targetBuilds, 0);
+    EXPECT_TRUE(warm.picture.rgba == cold.picture.rgba);
+    std::filesystem::remove_all(dir);
   }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/runtime.h"
@@ -22,13 +24,17 @@ struct Rgb {
   int r, g, b;
 };
 
-inline std::unique_ptr<Engine> makeRenderEngine(int w = 64, int h = 64, bool gpu = true) {
+// `shaderCacheDir`: where program binaries and the first frame's record are kept, as the game
+// keeps them under its data dir.
+inline std::unique_ptr<Engine> makeRenderEngine(int w = 64, int h = 64, bool gpu = true,
+                                                std::optional<std::filesystem::path> shaderCacheDir = {}) {
   RuntimeConfig rc;
   rc.echoLog = false;
   rc.render = gpu;
   rc.offscreen = true;
   rc.width = w;
   rc.height = h;
+  rc.shaderCacheDir = std::move(shaderCacheDir);
   return createEngine(rc);
 }
 
