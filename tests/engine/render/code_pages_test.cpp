@@ -115,7 +115,9 @@ TEST(CodePagesTest, ReadOnlyDataIsGivenBackOnceItsLibraryIsPlaced) {
     SCOPED_TRACE(placed ? "placed" : "still loading");
     CodeFile data("bp-code-pages-tables", PROT_READ);
     ASSERT_TRUE(data.map);
-    if (placed) ASSERT_TRUE(data.placeData());
+    if (placed) {
+      ASSERT_TRUE(data.placeData());
+    }
     data.touchAll();
     const size_t before = residentKb(data.map);
     ASSERT_GT(before, 0u);
