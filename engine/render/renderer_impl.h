@@ -25,8 +25,9 @@ inline constexpr int kMaxLights = 8;
 inline constexpr GLint kShadowUnit = 7;
 // Triangles a software GL is given before the renderer waits for the batch before: it keeps each
 // queued triangle's setup (a few hundred bytes) until it has drawn it, so a whole frame queued at
-// once held ~25 MB at 1280 x 720.
-inline constexpr long kTrianglesPerBatch = 2000;
+// once held ~25 MB at 1280 x 720. Each hand-over wakes all the driver's threads, so batches much
+// smaller than this cost more CPU in waking than they save in memory (at 2,000, a fifth more).
+inline constexpr long kTrianglesPerBatch = 16000;
 
 // What one frame's cameras share: the lights and the scene's look.
 struct FrameLights {

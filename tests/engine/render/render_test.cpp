@@ -138,7 +138,7 @@ TEST_F(RenderTest, EffectBuffersAreHeldOnlyWhileAnEffectDraws) {
 // frame's setup at once); the depth test still holds across the batches.
 TEST_F(RenderTest, AFrameOfManyTrianglesIsHandedOverInBatchesAndDrawsTheSame) {
   addCamera();
-  auto dense = std::make_shared<Mesh>(primitives::sphere(100, 50));  // 10,000 triangles
+  auto dense = std::make_shared<Mesh>(primitives::sphere(200, 50));  // 20,000 triangles, over a batch
   MeshRenderer& front = addBox(Color::red(), {0, 0, -1});
   front.setMesh(dense);
   MeshRenderer& back = addBox(Color::green(), {0, 0, 2});
