@@ -34,7 +34,12 @@
 #define BP_SOAK_ASAN 1
 #endif
 #ifdef BP_SOAK_ASAN
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// g++ ships the sanitizer's runtime, which has this, but not the header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #endif
 
 namespace {
