@@ -2,6 +2,9 @@
 // Small builders of scene-file JSON shared by the scene generators.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -43,6 +46,24 @@ inline Json readJson(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
+}
+
+// Writes `doc` to `path` (its folder made if missing), one space of indent a level.
+inline void writeJson(const std::filesystem::path& path, const Json& doc) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path);
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  out << doc.dump(1) << "\n";
+}
+
+// Rounded to `digits` decimals as Python's round() does: the nearest decimal of that many places
+// to the exact double (ties to even), read back as the nearest double. The shop's and the
+// vehicles' figures are rounded so; round3 (half away from zero, after scaling) can differ in the
+// last place.
+inline double roundTo(double v, int digits) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return std::strtod(buf, nullptr);
 }
 
 inline double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
