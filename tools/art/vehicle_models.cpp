@@ -17,7 +17,7 @@ namespace {
 
 enum class Kind { Hatch, Sedan, Suv, CityBus, Coach, BoxTruck, Tractor };
 
-// The tuning table's sizes (make_vehicles.py): the collider's body box (width, height, length),
+// The tuning table's sizes (tools/make_vehicles.cpp): the collider's body box (width, height, length),
 // wheel radius, track, wheelbase, front axle z, paint, tyre width.
 struct Look {
   const char* name;
@@ -829,7 +829,7 @@ std::string wheelName(float r, bool truck) {
 }  // namespace
 
 void makeVehicleModels(const std::string& dir) {
-  // Where each body puts its driver: make_vehicles.py reads this for the dashboard camera and the
+  // Where each body puts its driver: make_vehicles reads this for the dashboard camera and the
   // steering wheel of the templates.
   nlohmann::ordered_json cabins;
   struct WheelSize {

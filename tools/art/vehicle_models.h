@@ -7,7 +7,7 @@
 //                                    on and off by the vehicle's LampGlow
 //   models/vehicles/NAME_wheel_l.glb / _wheel_r.glb   "Tyre" and "Rim0".."Rim3" (1-3 inactive)
 //   models/vehicles/steering_wheel_car.glb / _heavy.glb   the cabin's steering wheel, column along +Z
-// The sizes come from the vehicle tuning table (assets/templates/vehicles/make_vehicles.py): the
+// The sizes come from the vehicle tuning table (tools/make_vehicles.cpp): the
 // body fills the collider's box, the wheels sit where the wheel colliders are.
 
 #include <string>
