@@ -275,9 +275,9 @@ void FrameRecorder::note(DrawKind kind, const GlCache& cache) {
     const GLuint texture = static_cast<GLuint>(getInt(GL_TEXTURE_BINDING_2D));
     if (const TextureShape* shape = texture ? cache.textureShape(texture) : nullptr) {
       t.format = shape->format;
-      t.width = shape->width;
-      t.height = shape->height;
-      t.levels = shape->levels;
+      t.width = sideKind(shape->width);
+      t.height = sideKind(shape->height);
+      t.levels = levelKind(shape->levels);
       for (auto [v, what] : {std::pair{&t.wrapS, GL_TEXTURE_WRAP_S}, {&t.wrapT, GL_TEXTURE_WRAP_T},
                              {&t.minFilter, GL_TEXTURE_MIN_FILTER}, {&t.magFilter, GL_TEXTURE_MAG_FILTER},
                              {&t.compareMode, GL_TEXTURE_COMPARE_MODE}, {&t.compareFunc, GL_TEXTURE_COMPARE_FUNC}})

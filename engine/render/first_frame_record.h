@@ -28,7 +28,8 @@ class GlCache;
 enum class DrawKind : GLint { Arrays = 0, Elements = 1, ElementsInstanced = 2 };
 
 // A texture as the driver builds it into a shader's code: its format, power-of-two sides, whether
-// it has levels below the first, and how it is sampled.
+// it has levels below the first, and how it is sampled. Sides and levels are kept only as far as
+// that goes (sideKind, levelKind), so that textures which differ in nothing else make one state.
 struct SampledTexture {
   std::string uniform;
   GLint unit = 0;
@@ -37,6 +38,11 @@ struct SampledTexture {
   GLint wrapS = 0, wrapT = 0, minFilter = 0, magFilter = 0, compareMode = 0, compareFunc = 0;
   bool operator==(const SampledTexture&) const = default;
 };
+
+// The smallest side of the same kind as `n`: one, a power of two or neither (1, 2, 3).
+constexpr GLint sideKind(GLint n) { return n <= 1 ? 1 : (n & (n - 1)) == 0 ? 2 : 3; }
+// One level, or levels below it (1, 2).
+constexpr GLint levelKind(GLint levels) { return levels > 1 ? 2 : 1; }
 
 struct VertexAttrib {
   GLint index = 0, size = 0, type = 0, normalized = 0, stride = 0, offset = 0, divisor = 0;

@@ -10,8 +10,6 @@ namespace {
 constexpr GLsizei kSide = 4;  // of the targets drawn into
 constexpr GLsizeiptr kVertexBytes = 8192;  // covers three vertices of any layout a record allows
 
-// A small side of the same kind as `n`: one, a power of two or not.
-GLsizei smallSide(GLint n) { return n <= 1 ? 1 : (n & (n - 1)) == 0 ? 2 : 3; }
 
 struct Scratch {
   std::map<std::tuple<bool, GLint, GLint>, GLuint> targets;  // colour, depth bits, samples
@@ -49,7 +47,7 @@ struct Scratch {
   }
 
   GLuint texture(const SampledTexture& t) {
-    const GLsizei w = smallSide(t.width), h = smallSide(t.height);
+    const GLsizei w = sideKind(t.width), h = sideKind(t.height);
     const auto key = std::make_tuple(t.format, w, h, t.levels > 1);
     auto it = textures.find(key);
     if (it == textures.end()) {
