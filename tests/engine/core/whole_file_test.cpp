@@ -86,10 +86,13 @@ TEST_F(WholeFile, AWriteThatCannotBeMadeLeavesTheOldFile) {
   // A folder where the file would go, and a file where its folder would be.
   const fs::path folder = dir_ / "folder";
   fs::create_directories(folder / "inside");
-  EXPECT_FALSE(writeWholeFile(folder, "bytes"));
+  std::string error;
+  EXPECT_FALSE(writeWholeFile(folder, "bytes", &error, WriteSync::kDisk));
+  EXPECT_TRUE(error.starts_with("cannot write " + folder.string() + ": ")) << error;
   EXPECT_TRUE(fs::is_directory(folder / "inside"));
   const fs::path old = write("old", "kept");
-  EXPECT_FALSE(writeWholeFile(old / "below", "bytes"));
+  EXPECT_FALSE(writeWholeFile(old / "below", "bytes", &error));
+  EXPECT_TRUE(error.starts_with("cannot create " + (old / "below").string() + ".tmp")) << error;
   EXPECT_EQ(readWholeFile(old, 100), "kept");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
