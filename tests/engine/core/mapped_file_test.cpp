@@ -1,28 +1,17 @@
 #include "engine/core/mapped_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
+
+#include "tests/support/temp_folder.h"
 
 namespace bp {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MappedFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("bp_mapped_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-    return dir / name;
-  }
-  fs::path dir;
-};
+class MappedFileTest : public test::TempFolderTest {};
 
 TEST_F(MappedFileTest, HoldsTheFilesBytesExactly) {
   for (const std::string& bytes : {std::string("font\0data\xff", 10), std::string(), std::string(70000, 'x')}) {

@@ -3,33 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/core/whole_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace bp::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WholeFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("bp-whole-file-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  fs::path dir_;
-};
+class WholeFile : public TempFolderTest {};
 
 TEST_F(WholeFile, GivesEveryByteOfTheFile) {
   std::string binary("\0\x01\xff\r\n\x1a", 6);
@@ -57,12 +43,12 @@ TEST_F(WholeFile, RefusesAFileOverTheLimitBeforeReadingIt) {
 }
 
 TEST_F(WholeFile, AMissingFileOrAFolderCannotBeRead) {
-  for (const fs::path& p : {dir_ / "missing.png", dir_}) {
+  for (const fs::path& p : {dir / "missing.png", dir}) {
     std::string error;
     EXPECT_FALSE(readWholeFile(p, 1 << 20, &error)) << p;
     EXPECT_EQ(error, "cannot read " + p.string());
   }
-  EXPECT_FALSE(readWholeFile(dir_ / "missing.png", 1 << 20));  // no error wanted: none written
+  EXPECT_FALSE(readWholeFile(dir / "missing.png", 1 << 20));  // no error wanted: none written
 }
 
 TEST_F(WholeFile, AFileThatCannotBeOpenedSaysSo) {
@@ -75,7 +61,7 @@ TEST_F(WholeFile, AFileThatCannotBeOpenedSaysSo) {
 }
 
 TEST_F(WholeFile, AWriteReplacesTheFileWholeAndLeavesNothingBeside) {
-  const fs::path p = dir_ / "made" / "below" / "record";
+  const fs::path p = dir / "made" / "below" / "record";
   ASSERT_TRUE(writeWholeFile(p, "first, and longer"));
   ASSERT_TRUE(writeWholeFile(p, std::string("\0second", 7)));
   EXPECT_EQ(readWholeFile(p, 100), std::string("\0second", 7));
@@ -84,7 +70,7 @@ TEST_F(WholeFile, AWriteReplacesTheFileWholeAndLeavesNothingBeside) {
 
 TEST_F(WholeFile, AWriteThatCannotBeMadeLeavesTheOldFile) {
   // A folder where the file would go, and a file where its folder would be.
-  const fs::path folder = dir_ / "folder";
+  const fs::path folder = dir / "folder";
   fs::create_directories(folder / "inside");
   std::string error;
   EXPECT_FALSE(writeWholeFile(folder, "bytes", &error, WriteSync::kDisk));
@@ -94,7 +80,7 @@ TEST_F(WholeFile, AWriteThatCannotBeMadeLeavesTheOldFile) {
   EXPECT_FALSE(writeWholeFile(old / "below", "bytes", &error));
   EXPECT_TRUE(error.starts_with("cannot create " + (old / "below").string() + ".tmp")) << error;
   EXPECT_EQ(readWholeFile(old, 100), "kept");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 }  // namespace
