@@ -48,11 +48,13 @@ inline Json readJson(const std::string& path) {
   return Json::parse(s.str(), nullptr, true, /*ignore_comments=*/true);
 }
 
-// Writes `doc` to `path` (its folder made if missing), one space of indent a level.
-inline void writeJson(const std::filesystem::path& path, const Json& doc) {
+// Writes `doc` to `path` (its folder made if missing), one space of indent a level, after a line
+// "// `note`" where there is a note (who wrote the file, and what to edit instead).
+inline void writeJson(const std::filesystem::path& path, const Json& doc, const std::string& note = {}) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path);
   if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!note.empty()) out << "// " << note << "\n";
   out << doc.dump(1) << "\n";
 }
 
